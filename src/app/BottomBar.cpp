@@ -94,11 +94,22 @@ QString colorCss(const QColor& c, int alpha = 255) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
 
+// The faint grey the bar lays over the window, in steps of 255.
+constexpr int kBarTintAlpha = 8;
+
+// The bar's own ground: that grey over the window.
+QColor barGround() { return Palette::blend(Palette::window(), Palette::neutral(), kBarTintAlpha / 255.0); }
+
+// A coloured text on the bar itself.
+QColor barText(const QColor& color) { return Palette::readableOn(color, barGround()); }
+
+// A glyph on the bar: a picture, readable at the ratio of graphics.
+QColor barGlyph(const QColor& color) { return Palette::readableOn(color, barGround(), Palette::kLargeTextContrast); }
+
 // A coloured text on a faint tint of its own colour: the text darkened (or
 // lightened) until it reads on that tint over the window.
 QColor readableOnTint(const QColor& color, int tintAlpha) {
-    const QColor window = QApplication::palette().color(QPalette::Window);
-    return Palette::readableOn(color, Palette::blend(window, QColor(color.red(), color.green(), color.blue()), tintAlpha / 255.0));
+    return Palette::readableOn(color, Palette::blend(barGround(), QColor(color.red(), color.green(), color.blue()), tintAlpha / 255.0));
 }
 
 // Cancel stands out as a working button: full-strength text on a visible
@@ -166,7 +177,7 @@ QStringList longestEtaTexts() {
 // The copy's word that its speed is held down: orange, as the settings show
 // the limit, and in words, so it reads without colour.
 QLabel* speedLimitLabel(QWidget* parent, const QString& name) {
-    QLabel* l = label(parent, name, QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(colorCss(Palette::textColor(kOrange))));
+    QLabel* l = label(parent, name, QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(colorCss(barText(kOrange))));
     l->hide();
     return l;
 }
@@ -276,7 +287,7 @@ BottomBar::BottomBar(WindowState* state, CopyEngineBridge* engine, VolumeSource*
     : QWidget(parent), m_state(state), m_engine(engine), m_volumes(volumes) {
     setObjectName(QStringLiteral("bottomBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#bottomBar { background: %1; border-top: 1px solid %2; }").arg(Palette::cssStep(Palette::neutral(), 8), Palette::cssStep(Palette::neutral(), 30)));
+    setStyleSheet(QStringLiteral("#bottomBar { background: %1; border-top: 1px solid %2; }").arg(Palette::cssStep(Palette::neutral(), kBarTintAlpha), Palette::cssStep(Palette::neutral(), 30)));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(12, 6, 12, 6);
     stack->setSpacing(0);
@@ -302,7 +313,7 @@ QWidget* BottomBar::buildIdle() {
     row->addStretch(1);
     m_idleIcon = label(idle, QStringLiteral("pathIcon"), {});
     m_idleSource = label(idle, QStringLiteral("pathSource"), QStringLiteral("font-size: 12px; font-weight: 600;"));
-    m_idleArrow = label(idle, QStringLiteral("pathArrow"), (QStringLiteral("font-size: 9px; font-weight: bold; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
+    m_idleArrow = label(idle, QStringLiteral("pathArrow"), (QStringLiteral("font-size: 9px; font-weight: bold; color: ") + Palette::css(barText(Palette::secondaryText())) + QStringLiteral(";")));
     m_idleArrow->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.right")));
     m_idleFolder = label(idle, QStringLiteral("pathFolderIcon"), {});
     m_idleFolder->setText(SymbolGlyphs::glyph(QStringLiteral("folder.fill")));
@@ -316,14 +327,14 @@ QWidget* BottomBar::buildIdle() {
     auto* hintRow = new QHBoxLayout(m_hint);
     hintRow->setContentsMargins(0, 0, 0, 0);
     hintRow->setSpacing(5);
-    QLabel* hintIcon = label(m_hint, QStringLiteral("pathHintIcon"), QStringLiteral("font-size: 12px; color: %1;").arg(Palette::cssStep(Palette::neutral(), 128)));
+    QLabel* hintIcon = label(m_hint, QStringLiteral("pathHintIcon"), QStringLiteral("font-size: 12px; color: %1;").arg(Palette::css(barGlyph(Palette::withAlphaStep(Palette::neutral(), 128)))));
     hintIcon->setText(SymbolGlyphs::glyph(QStringLiteral("arrow.up.doc")));
     m_hintIcon = hintIcon;
     m_hintSpinner = new ActivitySpinner(11, m_hint);
     m_hintSpinner->setObjectName(QStringLiteral("spaceCheckSpinner"));
     m_hintSpinner->hide();
     hintRow->addWidget(m_hintSpinner);
-    m_hintText = label(m_hint, QStringLiteral("missingRequirementHint"), (QStringLiteral("font-size: 12px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
+    m_hintText = label(m_hint, QStringLiteral("missingRequirementHint"), (QStringLiteral("font-size: 12px; color: ") + Palette::css(barText(Palette::secondaryText())) + QStringLiteral(";")));
     hintRow->addWidget(hintIcon);
     hintRow->addWidget(m_hintText);
     row->addWidget(m_hint);
@@ -334,7 +345,7 @@ QWidget* BottomBar::buildIdle() {
     auto* outcomeRow = new QHBoxLayout(m_outcome);
     outcomeRow->setContentsMargins(0, 0, 0, 0);
     outcomeRow->setSpacing(6);
-    QLabel* outcomeGlyph = label(m_outcome, QStringLiteral("cancelOutcomeGlyph"), (QStringLiteral("font-size: 12px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
+    QLabel* outcomeGlyph = label(m_outcome, QStringLiteral("cancelOutcomeGlyph"), (QStringLiteral("font-size: 12px; color: ") + Palette::css(barText(Palette::secondaryText())) + QStringLiteral(";")));
     outcomeGlyph->setText(SymbolGlyphs::glyph(QStringLiteral("stop.circle.fill")));
     m_outcomeText = label(m_outcome, QStringLiteral("cancelOutcomeText"), QStringLiteral("font-size: 12px; font-weight: 600;"));
     // What the cancel says may name a long path or a share that stopped
@@ -344,7 +355,7 @@ QWidget* BottomBar::buildIdle() {
     // records: a card that completed beside the cancelled one shows no
     // completion card to say it.
     m_outcomeUnkept = label(m_outcome, QStringLiteral("cancelOutcomeUnkept"),
-                            QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(kOrange)));
+                            QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(barText(kOrange))));
     // A card's name or a reason from outside may run long: past a bound the
     // lines wrap rather than widen the window (see refreshIdle).
     m_outcomeUnkept->setWordWrap(true);
@@ -403,12 +414,12 @@ QWidget* BottomBar::buildSingle() {
     m_speed = label(single, QStringLiteral("speedBadge"),
                     QStringLiteral("color: %1; font-family: monospace; font-size: 16px; font-weight: bold;"
                                    " background: %2; border-radius: 12px; padding: 4px 10px;").arg(Palette::css(readableOnTint(Palette::blue(), 25)), Palette::cssStep(Palette::blue(), 25)));
-    m_bytes = label(single, QStringLiteral("byteCounts"), (QStringLiteral("font-family: monospace; font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
-    m_files = label(single, QStringLiteral("fileCounts"), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
+    m_bytes = label(single, QStringLiteral("byteCounts"), (QStringLiteral("font-family: monospace; font-size: 11px; color: ") + Palette::css(barText(Palette::secondaryText())) + QStringLiteral(";")));
+    m_files = label(single, QStringLiteral("fileCounts"), (QStringLiteral("font-size: 11px; color: ") + Palette::css(barText(Palette::secondaryText())) + QStringLiteral(";")));
     // Files that failed so far, as they fail: a copy that cannot write its
     // files says so at once, not only when it ends.
     m_failed = label(single, QStringLiteral("failedCount"),
-                     QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(Palette::css(Palette::red())));
+                     QStringLiteral("font-size: 11px; font-weight: 600; color: %1;").arg(Palette::css(barText(Palette::red()))));
     m_failed->hide();
     m_limit = speedLimitLabel(single, QStringLiteral("speedLimit"));
     m_eta = label(single, QStringLiteral("etaBadge"),
@@ -438,12 +449,12 @@ QWidget* BottomBar::buildBatch() {
     column->setSpacing(4);
     auto* summary = new QHBoxLayout;
     summary->setSpacing(8);
-    auto* stack = label(batch, QStringLiteral("batchIcon"), QStringLiteral("color: %1;").arg(Palette::css(Palette::orange())));
+    auto* stack = label(batch, QStringLiteral("batchIcon"), QStringLiteral("color: %1;").arg(Palette::css(barGlyph(Palette::orange()))));
     stack->setText(SymbolGlyphs::glyph(QStringLiteral("square.stack.3d.up.fill")));
     m_batchTitle = label(batch, QStringLiteral("batchTitle"), QStringLiteral("font-size: 12px; font-weight: 600;"));
-    m_batchDone = label(batch, QStringLiteral("batchDoneCount"), (QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
+    m_batchDone = label(batch, QStringLiteral("batchDoneCount"), (QStringLiteral("font-size: 11px; color: ") + Palette::css(barText(Palette::secondaryText())) + QStringLiteral(";")));
     m_batchPercent = label(batch, QStringLiteral("batchPercent"),
-                           QStringLiteral("font-family: monospace; font-size: 16px; font-weight: bold; color: %1;").arg(Palette::css(Palette::orange())));
+                           QStringLiteral("font-family: monospace; font-size: 16px; font-weight: bold; color: %1;").arg(Palette::css(barText(Palette::orange()))));
     m_cancelAll = capsuleButton(batch, QStringLiteral("cancelAllButton"));
     m_cancelAll->setText(L10n::contentCancelAll());
     keepRoomWhenHidden(m_cancelAll);
@@ -536,9 +547,9 @@ void BottomBar::refreshIdle() {
         }
     }
     m_idleIcon->setText(SymbolGlyphs::glyph(single ? QStringLiteral("externaldrive.fill") : QStringLiteral("square.stack.3d.up.fill")));
-    restyle(m_idleIcon, QStringLiteral("font-size: 12px; color: %1;").arg(colorCss(accent)));
+    restyle(m_idleIcon, QStringLiteral("font-size: 12px; color: %1;").arg(colorCss(barGlyph(accent))));
     m_idleSource->setText(source);
-    restyle(m_idleFolder, QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(accent, 178)));
+    restyle(m_idleFolder, QStringLiteral("font-size: 11px; color: %1;").arg(colorCss(barText(Palette::withAlphaStep(accent, 178)))));
     // Each card's copy goes to its own destination where it has one.
     QList<QPair<QString, QString>> targets;
     QStringList targetLines;
@@ -551,7 +562,7 @@ void BottomBar::refreshIdle() {
     m_idleDestination->setText(targets.isEmpty() ? FolderDisplayName::of(*m_state->destinationURL())
                                                  : WindowLogic::idleDestinationText(targets));
     m_idleDestination->setToolTip(targetLines.join(QLatin1Char('\n')).toHtmlEscaped());
-    restyle(m_idleDestination, QStringLiteral("font-size: 12px; font-weight: 500; color: %1;").arg(colorCss(accent)));
+    restyle(m_idleDestination, QStringLiteral("font-size: 12px; font-weight: 500; color: %1;").arg(colorCss(barText(accent))));
 }
 
 void BottomBar::refreshSingle(const JobPtr& job) {
@@ -566,7 +577,7 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     setShown(m_stageGlyph, !underWay);
     m_stageSpinner->setColor(color);
     m_stageGlyph->setText(WindowLogic::stageGlyph(status, job->verdict()));
-    restyle(m_stageGlyph, QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(color)));
+    restyle(m_stageGlyph, QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(barGlyph(color))));
     m_stageBadge->setText(WindowLogic::shownStageText(*job));
     restyle(m_stageBadge, QStringLiteral("font-size: 10px; font-weight: bold; color: %1; background: %2;"
                                          " border-radius: 8px; padding: 2px 6px;")
@@ -575,7 +586,7 @@ void BottomBar::refreshSingle(const JobPtr& job) {
     reserveRoom(m_stageBadge, stageNames());
     m_cardName->setText(job->sourceVolume().shownName());
     m_percent->setText(percentText(progress));
-    restyle(m_percent, QStringLiteral("font-family: monospace; font-size: 20px; font-weight: bold; color: %1;").arg(colorCss(Palette::textColor(color))));
+    restyle(m_percent, QStringLiteral("font-family: monospace; font-size: 20px; font-weight: bold; color: %1;").arg(colorCss(barText(color))));
     reserveRoom(m_percent, {QStringLiteral("100%")});
     m_cancel->setText(L10n::cancel());
     // Offered until the job has ended: a finishing copy can be cancelled too.
@@ -656,12 +667,12 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         setShown(glyph, !active);
         spinner->setColor(color);
         glyph->setText(WindowLogic::stageGlyph(waiting ? CopyJobStatus::pending : status, job->verdict()));
-        restyle(glyph, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(color)));
+        restyle(glyph, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(barGlyph(color))));
         row->findChild<QLabel*>(QStringLiteral("rowName"))->setText(job->sourceVolume().shownName());
         row->findChild<ProgressStrip*>(QStringLiteral("rowBar"))->setProgress(job->copyProgress(), color);
         auto* percent = row->findChild<QLabel*>(QStringLiteral("rowPercent"));
         percent->setText(waiting ? QString() : percentText(job->copyProgress()));
-        restyle(percent, QStringLiteral("font-family: monospace; font-size: 10px; font-weight: 500; color: %1;").arg(colorCss(Palette::textColor(color))));
+        restyle(percent, QStringLiteral("font-family: monospace; font-size: 10px; font-weight: 500; color: %1;").arg(colorCss(barText(color))));
         auto* speed = row->findChild<QLabel*>(QStringLiteral("rowSpeed"));
         speed->setText(active && job->speed() > 0 ? formatSpeed(job->speed()) : QString());
         auto* trailing = row->findChild<QLabel*>(QStringLiteral("rowTrailing"));
@@ -670,13 +681,13 @@ void BottomBar::refreshBatch(const QList<JobPtr>& jobs) {
         auto* stage = row->findChild<QLabel*>(QStringLiteral("rowStage"));
         stage->setText(finishing ? WindowLogic::finishingText(job->finishingStage()) : QString());
         setShown(stage, finishing);
-        restyle(stage, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(Palette::textColor(color))));
+        restyle(stage, QStringLiteral("font-size: 10px; color: %1;").arg(colorCss(barText(color))));
         trailing->setText(done      ? L10n::contentDone()
                           : failed  ? L10n::contentFailed2()
                           : waiting ? L10n::progressWaiting()
                           : active && failedFiles > 0 ? OutcomeTexts::failedCount(failedFiles)
                                                       : QString());
-        restyle(trailing, QStringLiteral("font-size: 9px; color: %1;").arg(colorCss(Palette::textColor(color))));
+        restyle(trailing, QStringLiteral("font-size: 9px; color: %1;").arg(colorCss(barText(color))));
     }
 }
 
@@ -709,7 +720,7 @@ void BottomBar::rebuildRows(const QList<JobPtr>& jobs) {
         reserveRoom(percent, {QStringLiteral("100%")});
         h->addWidget(percent);
         auto* speed = label(row, QStringLiteral("rowSpeed"),
-                            (QStringLiteral("font-family: monospace; font-size: 11px; font-weight: 600; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")));
+                            (QStringLiteral("font-family: monospace; font-size: 11px; font-weight: 600; color: ") + Palette::css(barText(Palette::secondaryText())) + QStringLiteral(";")));
         speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         reserveRoom(speed, {formatSpeed(888'880'000'000), formatSpeed(0)});
         h->addWidget(speed);

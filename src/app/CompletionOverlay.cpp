@@ -285,7 +285,7 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(10);
-        auto* glyph = plainLabel(QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(r.color)), row);
+        auto* glyph = plainLabel(QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(Palette::glyphColor(r.color))), row);
         glyph->setText(SymbolGlyphs::glyph(r.symbol));
         glyph->setFixedWidth(22);
         glyph->setAlignment(Qt::AlignVCenter | Qt::AlignHCenter);
@@ -501,7 +501,7 @@ void CompletionOverlay::refresh() {
     const QColor verdictColor = mark == CompletionSummary::Mark::tick      ? kGreen
                                 : mark == CompletionSummary::Mark::warning ? kOrange
                                                                            : kBlue;
-    const QString verificationStyle = Fonts::scaledSheet(QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(verdictColor)));
+    const QString verificationStyle = Fonts::scaledSheet(QStringLiteral("font-size: 14px; color: %1;").arg(colorCss(Palette::glyphColor(verdictColor))));
     if (m_verificationGlyph->styleSheet() != verificationStyle) m_verificationGlyph->setStyleSheet(verificationStyle);
     m_verificationGlyph->setText(SymbolGlyphs::glyph(mark == CompletionSummary::Mark::tick ? QStringLiteral("checkmark.circle.fill")
                                                                                          : QStringLiteral("checkmark.circle")));

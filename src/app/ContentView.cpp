@@ -1,4 +1,5 @@
 #include "app/ContentView.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "app/BatchSpaceCheck.h"
@@ -130,9 +131,9 @@ void ContentView::build() {
     m_toast = new QLabel(this);
     m_toast->setObjectName(QStringLiteral("toast"));
     m_toast->setTextFormat(Qt::PlainText);
-    m_toast->setStyleSheet(Fonts::scaledSheet(QStringLiteral(
+    m_toast->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral(
         "QLabel { color: white; background: rgba(30,30,30,204); border-radius: 14px; padding: 8px 14px;"
-        " font-size: 12px; font-weight: 500; }")));
+        " font-size: 12px; font-weight: 500; }")), m_toast));
     m_toast->hide();
 
     m_overlay = new CompletionOverlay(&m_state, this);

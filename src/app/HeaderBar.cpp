@@ -1,4 +1,5 @@
 #include "app/HeaderBar.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -44,28 +45,28 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     row->setSpacing(0);
 
     auto* aperture = new QLabel(SymbolGlyphs::glyph(QStringLiteral("camera.aperture")), this);
-    aperture->setStyleSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 500;").arg(Palette::css(Palette::blue()))));
+    aperture->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 500;").arg(Palette::css(Palette::blue()))), aperture));
     m_tagline = new QLabel(this);
     m_tagline->setObjectName(QStringLiteral("headerTagline"));
-    m_tagline->setStyleSheet(Fonts::scaledSheet((QStringLiteral("color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; font-size: 11px; font-weight: 500;"))));
+    m_tagline->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet((QStringLiteral("color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; font-size: 11px; font-weight: 500;"))), m_tagline));
     row->addWidget(aperture);
     row->addSpacing(5);
     row->addWidget(m_tagline);
     row->addStretch(1);
 
     auto* shield = new QLabel(SymbolGlyphs::glyph(QStringLiteral("shield.checkered")), this);
-    shield->setStyleSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 17px;").arg(Palette::css(Palette::blue()))));
+    shield->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 17px;").arg(Palette::css(Palette::blue()))), shield));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("headerTitle"));
     m_title->setStyleSheet(Fonts::scaledSheet(QStringLiteral("font-size: 14px; font-weight: 600;")));
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("headerVersion"));
-    m_version->setStyleSheet(Fonts::scaledSheet((QStringLiteral("color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; font-size: 11px; font-weight: 500;"))));
+    m_version->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet((QStringLiteral("color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; font-size: 11px; font-weight: 500;"))), m_version));
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("headerBadge"));
-    m_badge->setStyleSheet(Fonts::scaledSheet(QStringLiteral(
+    m_badge->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral(
         "color: %1; font-size: 10px; font-weight: 500; background: %2; border-radius: 8px;"
-        " padding: 2px 6px;").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 20))));
+        " padding: 2px 6px;").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 20))), m_badge));
     for (QWidget* w : {static_cast<QWidget*>(shield), static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_version),
                        static_cast<QWidget*>(m_badge)}) {
         row->addWidget(w);
@@ -76,9 +77,9 @@ HeaderBar::HeaderBar(WindowState* state, QWidget* parent) : QWidget(parent), m_s
     m_site = new QPushButton(this);
     m_site->setObjectName(QStringLiteral("officialSiteButton"));
     m_site->setCursor(Qt::PointingHandCursor);
-    m_site->setStyleSheet(Fonts::scaledSheet(QStringLiteral(
+    m_site->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral(
         "QPushButton { color: %1; font-size: 11px; font-weight: 500; background: %2;"
-        " border: none; border-radius: 10px; padding: 3px 8px; }").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 15))));
+        " border: none; border-radius: 10px; padding: 3px 8px; }").arg(Palette::css(Palette::blue()), Palette::cssStep(Palette::blue(), 15))), m_site));
     connect(m_site, &QPushButton::clicked, this, [this] { openProductPage(m_state); });
     row->addWidget(m_site);
     row->addSpacing(10);

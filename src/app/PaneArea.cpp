@@ -1,4 +1,5 @@
 #include "app/PaneArea.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -28,9 +29,11 @@
 #include "views/shared/SegmentButton.h"
 #include "views/shared/SymbolGlyphs.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QPointer>
 #include <QScrollArea>
@@ -45,6 +48,8 @@ PaneArea::PaneArea(WindowState* state, CopyEngineBridge* engine, VolumeSource* v
     setObjectName(QStringLiteral("paneArea"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#paneArea { background: palette(base); }"));
+    // The panes' texts stand on that ground, not on the window's.
+    ReadableText::setGround(this, QApplication::palette().color(QPalette::Base));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     m_split = new SplitPanelsView(state->leftPanelWidth(), state->rightPanelWidth(), this);
@@ -80,7 +85,7 @@ QWidget* PaneArea::buildLeft() {
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(12, 8, 12, 0);
     auto* drive = new QLabel(SymbolGlyphs::glyph(QStringLiteral("externaldrive.connected.to.line.below")), left);
-    drive->setStyleSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue()))));
+    drive->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue()))), drive));
     m_leftTitle = new QLabel(left);
     m_leftTitle->setStyleSheet(Fonts::scaledSheet(QStringLiteral("font-size: 16px; font-weight: bold;")));
     titleRow->addWidget(drive);
@@ -268,7 +273,7 @@ void PaneArea::refresh() {
     auto segmentStyle = [](bool selected, const QColor& color) {
         return Fonts::scaledSheet(selected ? QStringLiteral("QPushButton { color: white; background: %1; border-radius: 7px;"
                                          " font-size: 11px; font-weight: 600; padding: 8px 0; }")
-                              .arg(Palette::css(color))
+                              .arg(Palette::css(Palette::fillUnder(color)))
                         : (QStringLiteral("QPushButton { color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; background: transparent; border: none;"
                                          " font-size: 11px; font-weight: 600; padding: 8px 0; }")));
     };

@@ -33,23 +33,26 @@
 
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/VolumeIconView.h"
 #include <QVBoxLayout>
 
 namespace {
 
-QLabel* plain(const QString& text, const QString& style, QWidget* parent) {
+// A label of the sheet; its text colour made readable on the box it stands in.
+QLabel* plain(const QString& text, const QString& style, QWidget* parent, double ratio = 0) {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(Fonts::scaledSheet(style));
+    l->setStyleSheet(Fonts::scaledSheet(ReadableText::readableSheet(style, parent, ratio)));
     l->setWordWrap(true);
     return l;
 }
 
-// A symbol drawn as its glyph; the label keeps the symbol's name.
+// A symbol drawn as its glyph; the label keeps the symbol's name. A glyph is
+// a picture: it reads at the ratio of graphics.
 QLabel* symbol(const QString& name, const QString& style, QWidget* parent) {
-    QLabel* label = plain(SymbolGlyphs::glyph(name), style, parent);
+    QLabel* label = plain(SymbolGlyphs::glyph(name), style, parent, Palette::kLargeTextContrast);
     label->setWordWrap(false);
     label->setProperty("symbol", name);
     return label;
@@ -123,9 +126,11 @@ private:
     QRadioButton* m_choice;
 };
 
-QFrame* box(const QString& tint, QWidget* parent) {
+// A box of the sheet tinted `tint` at `alpha` (0 to 255).
+QFrame* box(const QColor& tint, int alpha, QWidget* parent) {
     auto* frame = new QFrame(parent);
-    frame->setStyleSheet(QStringLiteral("QFrame#box { background: %1; border-radius: 8px; }").arg(tint));
+    frame->setStyleSheet(QStringLiteral("QFrame#box { background: %1; border-radius: 8px; }").arg(Palette::cssStep(tint, alpha)));
+    ReadableText::setGround(frame, Palette::withAlphaStep(tint, alpha));
     frame->setObjectName(QStringLiteral("box"));
     return frame;
 }
@@ -166,7 +171,8 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 20, 12);
-    header->addWidget(plain(SymbolGlyphs::glyph(QStringLiteral("checklist")), QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue())), this));
+    header->addWidget(plain(SymbolGlyphs::glyph(QStringLiteral("checklist")), QStringLiteral("color: %1; font-size: 16px; font-weight: 600;").arg(Palette::css(Palette::blue())), this,
+                            Palette::kLargeTextContrast));
     header->addWidget(plain(L10n::contentCopyManifestConfirm(), QStringLiteral("font-size: 16px; font-weight: bold;"), this), 1);
     auto* cancelButton = new QPushButton(L10n::cancel(), this);
     cancelButton->setObjectName(QStringLiteral("confirmCancelButton"));
@@ -203,7 +209,7 @@ PreCopyConfirmView::PreCopyConfirmView(Content content, std::function<void()> on
     confirmButton->setAutoDefault(false);
     confirmButton->setStyleSheet(Fonts::scaledSheet(QStringLiteral(
         "QPushButton { color: white; font-size: 14px; font-weight: bold; background: %1; border: none;"
-        " border-radius: 10px; padding: 12px 0; }").arg(Palette::css(Palette::blue()))));
+        " border-radius: 10px; padding: 12px 0; }").arg(Palette::css(Palette::fillUnder(Palette::blue())))));
     connect(confirmButton, &QPushButton::clicked, this, &PreCopyConfirmView::confirm);
     footer->addWidget(confirmButton);
     auto* hint = plain(L10n::contentCmdReturnConfirm(), (QStringLiteral("font-size: 10px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";")), this);
@@ -272,7 +278,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     cards->setSpacing(8);
     cards->addWidget(sectionLabel(L10n::contentSourceCard(), body, SymbolGlyphs::glyph(QStringLiteral("externaldrive.connected.to.line.below"))));
     for (const VolumeInfo& volume : m_content.selectedVolumes) {
-        auto* row = box(Palette::cssStep(Palette::neutral(), 8), body);
+        auto* row = box(Palette::neutral(), 8, body);
         row->setProperty("cardRow", true);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(10, 10, 10, 10);
@@ -293,7 +299,8 @@ QWidget* PreCopyConfirmView::buildBody() {
             auto* tag = plain(volume.cameraPosition->name,
                               QStringLiteral("font-size: 10px; font-weight: 600; color: %1; background: %2;"
                                              " border-radius: 7px; padding: 1px 5px;")
-                                  .arg(Palette::css(color), Palette::css(Palette::withAlpha(color, 0.12))),
+                                  .arg(Palette::css(Palette::readableOn(color, Palette::blend(ReadableText::groundOf(row), color, 0.12))),
+                                       Palette::css(Palette::withAlpha(color, 0.12))),
                               row);
             tag->setObjectName(QStringLiteral("cameraTag"));
             tag->setWordWrap(false);
@@ -349,7 +356,7 @@ QWidget* PreCopyConfirmView::buildBody() {
 
     // Folder naming.
     column->addWidget(sectionLabel(L10n::contentFolderNaming(), body, SymbolGlyphs::glyph(QStringLiteral("rectangle.and.pencil.and.ellipsis"))));
-    auto* naming = box(Palette::cssStep(Palette::neutral(), 8), body);
+    auto* naming = box(Palette::neutral(), 8, body);
     auto* namingColumn = new QVBoxLayout(naming);
     namingColumn->setContentsMargins(10, 10, 10, 10);
     namingColumn->setSpacing(4);
@@ -384,7 +391,7 @@ QWidget* PreCopyConfirmView::buildBody() {
     const QColor tint = m_content.verificationMode == VerificationMode::full    ? Palette::green()
                         : m_content.verificationMode == VerificationMode::quick ? Palette::blue()
                                                                                  : Palette::gray();
-    auto* verification = box(Palette::cssStep(tint, 13), body);
+    auto* verification = box(tint, 13, body);
     auto* verificationRow = new QHBoxLayout(verification);
     verificationRow->setContentsMargins(10, 10, 10, 10);
     verificationRow->setSpacing(8);
@@ -395,7 +402,8 @@ QWidget* PreCopyConfirmView::buildBody() {
     const QString modeGlyph = SymbolGlyphs::glyph(m_content.verificationMode == VerificationMode::full    ? QStringLiteral("checkmark.shield.fill")
                                                   : m_content.verificationMode == VerificationMode::quick ? QStringLiteral("bolt.shield.fill")
                                                                                                           : QStringLiteral("shield.slash.fill"));
-    auto* modeIcon = plain(modeGlyph, QStringLiteral("font-size: 18px; color: %1;").arg(modeColor.name()), verification);
+    auto* modeIcon = plain(modeGlyph, QStringLiteral("font-size: 18px; color: %1;").arg(modeColor.name()), verification,
+                           Palette::kLargeTextContrast);
     modeIcon->setObjectName(QStringLiteral("verificationIcon"));
     modeIcon->setWordWrap(false);
     verificationRow->addWidget(modeIcon, 0, Qt::AlignTop);
@@ -411,6 +419,7 @@ QWidget* PreCopyConfirmView::buildBody() {
         backup->setObjectName(QStringLiteral("backupBox"));
         backup->setStyleSheet(QStringLiteral("QFrame#backupBox { background: %1; border-radius: 6px; }")
                                   .arg(Palette::cssStep(Palette::orange(), 13)));
+        ReadableText::setGround(backup, Palette::withAlphaStep(Palette::orange(), 13));
         auto* backupRow = new QHBoxLayout(backup);
         backupRow->setContentsMargins(10, 6, 10, 6);
         backupRow->setSpacing(6);
@@ -419,7 +428,7 @@ QWidget* PreCopyConfirmView::buildBody() {
         // One line, cut rather than widening the sheet for a long folder name.
         auto* backupText = new ElidedLabel(backup);
         backupText->setFullText(L10n::contentOneMainMultiBackup(FolderDisplayName::of(*m_content.backupURL)));
-        backupText->setStyleSheet(Fonts::scaledSheet((QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";"))));
+        backupText->setStyleSheet(Fonts::scaledSheet(ReadableText::readableSheet(QStringLiteral("font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";"), backup)));
         backupText->setObjectName(QStringLiteral("backupLine"));
         backupRow->addWidget(backupText);
         column->addWidget(backup, 0, Qt::AlignLeft);
@@ -427,7 +436,7 @@ QWidget* PreCopyConfirmView::buildBody() {
 
     // Copy strategy.
     column->addWidget(sectionLabel(L10n::contentCopyStrategy(), body, SymbolGlyphs::glyph(QStringLiteral("gearshape.2"))));
-    auto* strategy = box(Palette::cssStep(Palette::neutral(), 8), body);
+    auto* strategy = box(Palette::neutral(), 8, body);
     auto* strategyColumn = new QVBoxLayout(strategy);
     strategyColumn->setContentsMargins(10, 10, 10, 10);
     strategyColumn->setSpacing(3);
@@ -453,7 +462,7 @@ QWidget* PreCopyConfirmView::buildBody() {
         noticeLabel->setObjectName(QStringLiteral("previewWarningLabel"));
         noticeLabel->setProperty("symbol", QStringLiteral("photo.badge.exclamationmark"));
         column->addWidget(noticeLabel);
-        auto* notice = box(Palette::cssStep(Palette::orange(), 15), body);
+        auto* notice = box(Palette::orange(), 15, body);
         notice->setObjectName(QStringLiteral("previewWarning"));
         notice->setStyleSheet(QStringLiteral("QFrame#previewWarning { background: %1; border: 1px solid %2; border-radius: 8px; }").arg(Palette::cssStep(Palette::orange(), 15), Palette::cssStep(Palette::orange(), 38)));
         auto* noticeColumn = new QVBoxLayout(notice);
@@ -476,7 +485,7 @@ QWidget* PreCopyConfirmView::buildDestinations(QWidget* body) {
         if (!folders.contains(folder)) folders << folder;
     }
     if (folders.isEmpty()) folders << m_content.destinationURL;
-    auto* dest = box(Palette::cssStep(Palette::blue(), 10), body);
+    auto* dest = box(Palette::blue(), 10, body);
     auto* destColumn = new QVBoxLayout(dest);
     destColumn->setContentsMargins(10, 10, 10, 10);
     destColumn->setSpacing(2);
@@ -492,7 +501,7 @@ QWidget* PreCopyConfirmView::buildDestinations(QWidget* body) {
         lines->setSpacing(2);
         lines->addWidget(plain(FolderDisplayName::of(folder), QStringLiteral("font-size: 13px; font-weight: 500;"), dest));
         auto* fullPath = new TwoLinePathLabel(FolderDisplayName::ofPath(folder), dest);
-        fullPath->setStyleSheet(Fonts::scaledSheet((QStringLiteral("font-size: 10px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";"))));
+        fullPath->setStyleSheet(Fonts::scaledSheet(ReadableText::readableSheet(QStringLiteral("font-size: 10px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";"), dest)));
         fullPath->setObjectName(QStringLiteral("destinationPath"));
         lines->addWidget(fullPath);
         folderRow->addLayout(lines, 1);
@@ -532,6 +541,7 @@ QWidget* PreCopyConfirmView::buildResumeNotice(const QUuid& card, CardLines& lin
     notice->setObjectName(QStringLiteral("resumeNotice"));
     notice->setStyleSheet(QStringLiteral("QFrame#resumeNotice { background: %1; border: 1px solid %2; border-radius: 6px; }")
                               .arg(Palette::cssStep(Palette::orange(), 15), Palette::cssStep(Palette::orange(), 38)));
+    ReadableText::setGround(notice, Palette::withAlphaStep(Palette::orange(), 15));
     auto* column = new QVBoxLayout(notice);
     column->setContentsMargins(8, 6, 8, 6);
     column->setSpacing(3);

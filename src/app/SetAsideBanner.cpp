@@ -1,4 +1,5 @@
 #include "app/SetAsideBanner.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "app/WindowState.h"
@@ -40,7 +41,7 @@ SetAsideBanner::SetAsideBanner(WindowState* state, QWidget* parent) : QWidget(pa
     row->setContentsMargins(16, 6, 16, 6);
     row->setSpacing(8);
     auto* mark = new QLabel(SymbolGlyphs::glyph(QStringLiteral("exclamationmark.triangle.fill")), this);
-    mark->setStyleSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(Palette::orange()))));
+    mark->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(Palette::orange()))), mark));
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("setAsideText"));
     m_text->setTextFormat(Qt::PlainText);  // paths and stored names are shown as they are

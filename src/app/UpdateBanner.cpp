@@ -1,4 +1,5 @@
 #include "app/UpdateBanner.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "app/WindowState.h"
@@ -21,22 +22,22 @@ UpdateBanner::UpdateBanner(WindowState* state, UpdateService* service, QWidget* 
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);
     auto* arrow = new QLabel(SymbolGlyphs::glyph(QStringLiteral("arrow.down.circle.fill")), this);
-    arrow->setStyleSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(Palette::blue()))));
+    arrow->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Palette::css(Palette::blue()))), arrow));
     m_headline = new QLabel(this);
     m_headline->setStyleSheet(Fonts::scaledSheet(QStringLiteral("font-size: 12px; font-weight: 600;")));
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("updateVersion"));
     m_version->setTextFormat(Qt::PlainText);  // the version text comes from the server
-    m_version->setStyleSheet(Fonts::scaledSheet(QStringLiteral("font-size: 12px; font-weight: bold; font-family: monospace; color: %1;").arg(Palette::css(Palette::blue()))));
+    m_version->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("font-size: 12px; font-weight: bold; font-family: monospace; color: %1;").arg(Palette::css(Palette::blue()))), m_version));
     m_hint = new QLabel(this);
-    m_hint->setStyleSheet(Fonts::scaledSheet((QStringLiteral("font-size: 12px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";"))));
+    m_hint->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet((QStringLiteral("font-size: 12px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral(";"))), m_hint));
     m_download = new QPushButton(this);
     m_download->setObjectName(QStringLiteral("downloadUpdateButton"));
     m_download->setDefault(true);
     m_ignore = new QPushButton(this);
     m_ignore->setObjectName(QStringLiteral("ignoreVersionButton"));
     m_ignore->setFlat(true);
-    m_ignore->setStyleSheet(Fonts::scaledSheet((QStringLiteral("QPushButton { border: none; font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; }"))));
+    m_ignore->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet((QStringLiteral("QPushButton { border: none; font-size: 11px; color: ") + Palette::css(Palette::secondaryText()) + QStringLiteral("; }"))), m_ignore));
     for (QWidget* w : {static_cast<QWidget*>(arrow), static_cast<QWidget*>(m_headline), static_cast<QWidget*>(m_version),
                        static_cast<QWidget*>(m_hint)})
         row->addWidget(w);

@@ -125,22 +125,23 @@ TEST_F(ShellPartsTest, PreCopySheetShowsTheBatchAndConfirmsOnlyWithCtrlReturn) {
             if (sibling->property("symbol") == QLatin1String(name)) return sibling->palette().color(QPalette::WindowText);
         return QColor();
     };
-    EXPECT_EQ(symbolColor("backupLine", "arrow.trianglehead.clockwise"), Palette::orange());
-    // The style sheet keeps the opacity to a step of 255.
+    // Each in its hue, its lightness moved only as far as reading on its box needs.
+    const auto sameHue = [](const QColor& a, const QColor& b) { return std::abs(a.hslHueF() - b.hslHueF()) < 0.02; };
+    EXPECT_TRUE(sameHue(symbolColor("backupLine", "arrow.trianglehead.clockwise"), Palette::orange()));
     const QColor folderColor = symbolColor("destinationPath", "folder.fill");
-    EXPECT_EQ(folderColor.rgb(), Palette::blue().rgb());
-    EXPECT_NEAR(folderColor.alphaF(), 0.7, 0.01);
-    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("backupLine"))->palette().color(QPalette::WindowText),
-              sheet.findChild<QLabel*>(QStringLiteral("destinationPath"))->palette().color(QPalette::WindowText));
+    EXPECT_TRUE(sameHue(folderColor, Palette::blue())) << folderColor.name().toStdString();
+    // Both secondary lines in the grey of secondary text.
+    for (const char* line : {"backupLine", "destinationPath"})
+        EXPECT_EQ(sheet.findChild<QLabel*>(QLatin1String(line))->palette().color(QPalette::WindowText).hslSaturation(), 0) << line;
     // The preview notice's label, with its symbol in orange, stands above its box.
     auto* noticeLabel = sheet.findChild<QLabel*>(QStringLiteral("previewWarningLabel"));
     ASSERT_NE(noticeLabel, nullptr);
     EXPECT_EQ(noticeLabel->property("symbol"), "photo.badge.exclamationmark");
     EXPECT_TRUE(noticeLabel->text().endsWith(L10n::contentPreviewWarningSectionLabel()));
-    // In the secondary level of orange, as the other section labels are in that of the text colour.
+    // In orange, where the other section labels are in the secondary grey: readable on the sheet.
     const QColor noticeColor = noticeLabel->palette().color(QPalette::WindowText);
-    EXPECT_EQ(noticeColor.rgb(), Palette::orange().rgb());
-    EXPECT_NEAR(noticeColor.alphaF(), Palette::secondary().alphaF(), 0.01);
+    EXPECT_TRUE(sameHue(noticeColor, Palette::orange())) << noticeColor.name().toStdString();
+    EXPECT_GE(Palette::contrastRatio(noticeColor, sheet.palette().color(QPalette::Window)), Palette::kBodyTextContrast);
     auto* notice = sheet.findChild<QWidget*>(QStringLiteral("previewWarning"));
     EXPECT_EQ(noticeLabel->parentWidget(), notice->parentWidget());
     EXPECT_LT(noticeLabel->geometry().bottom(), notice->geometry().top());

@@ -1,3 +1,4 @@
+#include "support/LargerFont.h"
 #include "support/LayoutWalk.h"
 #include "support/WindowScenes.h"
 
@@ -309,23 +310,6 @@ void expectEverySceneFits(WindowScenes& scenes, const QList<QSize>& sizes) {
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
-
-// The application font scaled for the life of the guard, as a desktop set to
-// larger text gives it.
-class LargerFont {
-public:
-    explicit LargerFont(double factor) : m_before(QApplication::font()) {
-        QFont larger = m_before;
-        larger.setPointSizeF(m_before.pointSizeF() * factor);
-        QApplication::setFont(larger);
-    }
-    ~LargerFont() { QApplication::setFont(m_before); }
-    LargerFont(const LargerFont&) = delete;
-    LargerFont& operator=(const LargerFont&) = delete;
-
-private:
-    QFont m_before;
-};
 
 TEST_P(WindowLayoutTest, EveryPaneFitsItsColumnAtEverySize) {
     WindowScenes scenes(GetParam());

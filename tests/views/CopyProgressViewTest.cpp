@@ -191,9 +191,11 @@ TEST_F(CopyProgressViewTest, VerifyingShowsRateHashesAndFileRateChart) {
     EXPECT_EQ(text("speedLatestValue"), "4.0 files/s");
     EXPECT_FALSE(shown("speedBaseline"));
     EXPECT_EQ(block->color(), Palette::orange());
-    EXPECT_EQ(find<QLabel>("statusIcon")->palette().color(QPalette::WindowText), Palette::orange());
+    // The state's hue, its lightness moved only as far as reading on its card needs.
+    const auto hueOf = [](const QColor& c) { return c.hslHueF(); };
+    EXPECT_NEAR(hueOf(find<QLabel>("statusIcon")->palette().color(QPalette::WindowText)), hueOf(Palette::orange()), 0.02);
     EXPECT_EQ(text("statsErrorsValue"), "2");
-    EXPECT_EQ(find<QLabel>("statsErrorsValue")->palette().color(QPalette::WindowText), Palette::red());
+    EXPECT_NEAR(hueOf(find<QLabel>("statsErrorsValue")->palette().color(QPalette::WindowText)), hueOf(Palette::red()), 0.02);
 }
 
 TEST_F(CopyProgressViewTest, CompletionSavesOneSessionAndShowsBadges) {

@@ -1,4 +1,5 @@
 #include "views/cardpicker/BatchSummaryView.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
@@ -17,6 +18,7 @@ using CardPickerBlocks::paintTintedBlock;
 
 BatchSummaryView::BatchSummaryView(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("batchSummary"));
+    ReadableText::setGround(this, withAlpha(orange(), 0.05));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(5);

@@ -1,4 +1,5 @@
 #include "views/cardpicker/CardDetailView.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
@@ -19,6 +20,7 @@ using CardPickerBlocks::paintTintedBlock;
 
 CardDetailView::CardDetailView(const VolumeInfo& volume, QWidget* parent) : QFrame(parent), m_volume(volume) {
     setObjectName(QStringLiteral("cardDetail"));
+    ReadableText::setGround(this, withAlpha(blue(), 0.04));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(4);
@@ -72,7 +74,7 @@ void CardDetailView::apply(const VolumeInfo& volume, const std::optional<VolumeM
     m_usedOfTotal->setText(L10n::cardPickerUsedOfTotal(volume.formattedUsedSize(), volume.formattedTotalSize()));
     const double fraction = volume.usedFraction();
     m_percent->setText(QString::number(CardUsage::usedPercent(fraction)) + QLatin1Char('%'));
-    m_percent->setStyleSheet(QStringLiteral("color: %1;").arg(css(CardUsage::progressColor(fraction))));
+    m_percent->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(CardUsage::progressColor(fraction))), m_percent));
     m_bar->setUsedFraction(fraction);
     m_media->setStatistics(statistics, scanning, stalled);
 }

@@ -1,6 +1,7 @@
 #include "views/cardpicker/CardPickerBlocks.h"
 
 #include "views/shared/Palette.h"
+#include "views/shared/ReadableText.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/ElidedLabel.h"
 
@@ -17,7 +18,9 @@ Label* styled(Label* l, int pixelSize, QFont::Weight weight, const QColor& color
     l->setTextFormat(Qt::PlainText);
     if (!name.isEmpty()) l->setObjectName(name);
     setCardFont(l, pixelSize, weight);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(css(color)));
+    // The palette, not a sheet of its own: the hue made readable on the block
+    // the label stands in, worked out again once it is shown there.
+    ReadableText::setColor(l, color);
     return l;
 }
 }  // namespace
@@ -36,6 +39,8 @@ void paintTintedBlock(QWidget* widget, const QColor& tint, double fill, double s
     const QRectF r = QRectF(widget->rect()).adjusted(0.25, 0.25, -0.25, -0.25);
     p.setPen(QPen(withAlpha(tint, stroke), 0.5));
     p.setBrush(withAlpha(tint, fill));
+    // The block's texts read on its tint (a no-op once it is known).
+    ReadableText::setGround(widget, withAlpha(tint, fill));
     p.drawRoundedRect(r, radius, radius);
 }
 

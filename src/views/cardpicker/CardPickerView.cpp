@@ -12,6 +12,7 @@
 #include "views/cardpicker/CardDetailView.h"
 #include "views/cardpicker/CardPickerModel.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/cardpicker/CardRemark.h"
@@ -59,7 +60,7 @@ QLabel* secondaryText(const QString& text, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     setCardFont(label, 13);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(css(secondary())));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(css(readableOn(secondary(), ReadableText::groundOf(parent)))));
     return label;
 }
 
@@ -103,7 +104,7 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     auto* drive = new QLabel(SymbolGlyphs::glyph(QStringLiteral("externaldrive.badge.questionmark")), m_emptyWaiting);
     drive->setAlignment(Qt::AlignCenter);
     setCardFont(drive, 28);
-    drive->setStyleSheet(QStringLiteral("color: %1;").arg(css(withAlpha(secondary(), 0.4))));
+    drive->setStyleSheet(QStringLiteral("color: %1;").arg(css(readableOn(withAlpha(secondary(), 0.4), ReadableText::groundOf(drive), kLargeTextContrast))));
     waiting->addWidget(drive);
     m_waitingText = secondaryText(L10n::cardPickerWaitingForCard(), m_emptyWaiting);
     waiting->addWidget(m_waitingText);
@@ -127,6 +128,7 @@ CardPickerView::CardPickerView(CardSource* scanner, CardPickerBindings bindings,
     list->setStyleSheet(QStringLiteral("QScrollArea#cardList { background: %1; border: 1px solid %2; border-radius: 8px; }"
                                        " QScrollArea#cardList > QWidget > QWidget { background: transparent; }")
                             .arg(css(withAlpha(primary(), 0.03)), css(withAlpha(primary(), 0.08))));
+    ReadableText::setGround(list, withAlpha(primary(), 0.03));
     m_rowsHost = new QWidget(list);
     m_rowsHost->setObjectName(QStringLiteral("cardRows"));
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
@@ -203,7 +205,7 @@ void CardPickerView::buildToolbar(QWidget* parent, QVBoxLayout* layout) {
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         setCardFont(b, 11, weight);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0px; }").arg(css(blue())));
+        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0px; }").arg(css(readableOn(blue(), ReadableText::groundOf(b)))));
         return b;
     };
     m_selectAll = flatButton(QStringLiteral("selectAllButton"), L10n::cardPickerSelectAll(), QFont::Medium);
@@ -226,7 +228,7 @@ void CardPickerView::buildToolbar(QWidget* parent, QVBoxLayout* layout) {
     m_countPill->setTextFormat(Qt::PlainText);
     setCardFont(m_countPill, 11, QFont::Bold);
     m_countPill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 2px 6px; }")
-                                   .arg(css(blue()), css(withAlpha(blue(), 0.08))));
+                                   .arg(css(readableOn(blue(), blend(ReadableText::groundOf(m_countPill), blue(), 0.08))), css(withAlpha(blue(), 0.08))));
     bar->addWidget(m_countPill);
     layout->addLayout(bar);
 }
@@ -596,7 +598,8 @@ void CardPickerView::refreshToolbar(const CardIdSet& selection, const CardDestin
         m_syncPill->setProperty("synced", synced);
         m_syncPill->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none;"
                                                  " border-radius: 8px; padding: 2px 6px; }")
-                                      .arg(css(color), css(withAlpha(color, 0.08))));
+                                      .arg(css(readableOn(color, blend(ReadableText::groundOf(m_syncPill), QColor(color.rgb()), 0.08 * color.alphaF()))),
+                                           css(withAlpha(color, 0.08))));
     }
     m_countPill->setVisible(!selection.isEmpty());
     m_countPill->setText(L10n::cardPickerSelectedCount(int(selection.size())));

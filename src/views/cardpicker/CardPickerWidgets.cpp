@@ -6,6 +6,7 @@
 #include "model/VolumeIconKind.h"
 #include "views/shared/PaneTick.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/shared/CardUsage.h"
 #include "views/cardpicker/MediaStatsModel.h"
@@ -119,7 +120,8 @@ void ChipLabel::setChip(const QString& symbolText, const QString& text, const QC
     // Plain text: a camera name typed by the user is never read as markup.
     setText(symbolText + QString(spacing > 2 ? QStringLiteral("  ") : QStringLiteral(" ")) + text);
     setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 1px 5px; }")
-                      .arg(css(color), css(withAlpha(color, backgroundOpacity))));
+                      .arg(css(readableOn(color, blend(ReadableText::groundOf(this), QColor(color.rgb()), backgroundOpacity * color.alphaF()))),
+                           css(withAlpha(color, backgroundOpacity))));
 }
 
 namespace CardChips {

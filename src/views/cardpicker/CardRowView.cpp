@@ -9,6 +9,7 @@
 #include "views/cardpicker/CardDestination.h"
 #include "views/shared/FocusRing.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "views/cardpicker/CardPickerWidgets.h"
 #include "views/shared/CardUsage.h"
@@ -27,8 +28,18 @@
 
 using namespace Palette;
 
+namespace {
+
+// The faint blue a chosen row lays behind its texts, `shown` of the way in.
+QColor selectionFill(double shown) { return withAlpha(blue(), 0.05 * shown); }
+
+}  // namespace
+
 CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(parent), m_volume(volume) {
     setObjectName(QStringLiteral("cardRow"));
+    // Its texts read on the row chosen or not: they are set against the
+    // chosen row's ground, the one further from them in either theme.
+    ReadableText::setGround(this, selectionFill(1));
     // The row takes the focus as one card of the list: a reader meets a list item.
     AccessibleNames::giveRole("CardRowView", QAccessible::ListItem);
     // A row is as tall as its content: a long list area must not spread the
@@ -147,7 +158,7 @@ CardRowView::CardRowView(const VolumeInfo& volume, QWidget* parent) : QWidget(pa
     remark->setSpacing(4);
     auto* pencil = new QLabel(SymbolGlyphs::glyph(QStringLiteral("pencil")), m_remarkBox);
     setCardFont(pencil, 10);
-    pencil->setStyleSheet(QStringLiteral("color: %1;").arg(css(secondary())));
+    pencil->setStyleSheet(QStringLiteral("color: %1;").arg(css(readableOn(secondary(), ReadableText::groundOf(pencil), kLargeTextContrast))));
     m_remark = new QLineEdit(m_remarkBox);
     m_remark->setObjectName(QStringLiteral("remarkField"));
     m_remark->setFrame(false);
@@ -192,10 +203,10 @@ void CardRowView::apply(const VolumeInfo& volume, const CardRowState& state, int
     const double fraction = volume.usedFraction();
     m_bar->setUsedFraction(fraction);
     m_total->setText(volume.formattedTotalSize());
-    m_total->setStyleSheet(QStringLiteral("color: %1;").arg(css(secondary())));
+    m_total->setStyleSheet(QStringLiteral("color: %1;").arg(css(readableOn(secondary(), ReadableText::groundOf(m_total)))));
     m_percent->setVisible(CardUsage::showsPercent(fraction));
     m_percent->setText(L10n::cardPickerUsedPercent(CardUsage::usedPercent(fraction)));
-    m_percent->setStyleSheet(QStringLiteral("color: %1;").arg(css(CardUsage::progressColor(fraction))));
+    m_percent->setStyleSheet(QStringLiteral("color: %1;").arg(css(readableOn(CardUsage::progressColor(fraction), ReadableText::groundOf(m_percent)))));
 
     CardChips::showVolumeTypeBadge(m_type, volume.iconKind());
     m_eject->setVolumeName(volume.shownName());
@@ -263,14 +274,14 @@ void CardRowView::updatePill(const CardRowState& state) {
     m_pill->setToolTip(tip);
     m_pill->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 5px;"
                                          " padding: 3px 7px; } QToolButton::menu-indicator { image: none; width: 0; }")
-                              .arg(css(fg), css(bg)));
+                              .arg(css(readableOn(fg, blend(ReadableText::groundOf(m_pill), QColor(bg.rgb()), bg.alphaF()))), css(bg)));
 }
 
 void CardRowView::paintEvent(QPaintEvent*) {
     const double shown = m_shownSelection->value();
     if (shown <= 0) return;
     QPainter p(this);
-    p.fillRect(rect(), withAlpha(blue(), 0.05 * shown));
+    p.fillRect(rect(), selectionFill(shown));
 }
 
 bool CardRowView::eventFilter(QObject* watched, QEvent* event) {

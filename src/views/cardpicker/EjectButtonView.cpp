@@ -1,4 +1,5 @@
 #include "views/cardpicker/EjectButtonView.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
@@ -111,9 +112,13 @@ void EjectButtonView::paintEvent(QPaintEvent*) {
     QColor clearRed = red();
     clearRed.setAlphaF(0);
     p.setPen(QPen(blend(withAlpha(secondary(), 0.25), red(), hover), 1.5));
-    p.setBrush(blend(clearRed, red(), hover));
+    // Under the pointer the capsule fills red under white text: a red dark
+    // enough for white to read on; at rest the grey text reads on the row.
+    const QColor hoverRed = fillUnder(red());
+    p.setBrush(blend(clearRed, hoverRed, hover));
     p.drawRoundedRect(capsule, r, r);
-    const QColor fg = blend(secondary(), QColor(Qt::white), hover);
+    const QColor restInk = readableOn(secondary(), ReadableText::groundOf(this));
+    const QColor fg = blend(restInk, QColor(Qt::white), hover);
     p.setPen(fg);
     const QFontMetrics fm(font());
     const QString symbol = SymbolGlyphs::glyph(QStringLiteral("eject.fill"));

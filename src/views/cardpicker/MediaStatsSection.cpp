@@ -1,4 +1,5 @@
 #include "views/cardpicker/MediaStatsSection.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "l10n/CountText.h"
@@ -118,6 +119,7 @@ QWidget* MediaStatsSection::makeRow(Category category) {
     row->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 4px;"
                                       " padding: 0px; text-align: left; }")
                            .arg(css(withAlpha(color, 0.06))));
+    ReadableText::setGround(row, withAlpha(color, 0.06));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(6, 5, 6, 5);
     layout->setSpacing(4);

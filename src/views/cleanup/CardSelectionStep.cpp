@@ -1,4 +1,5 @@
 #include "views/cleanup/CardSelectionStep.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -304,8 +305,8 @@ void CardSelectionStep::refresh() {
     m_listTitle->setText(L10n::cleanupSelectCard());
     const bool allChosen = flow->selectedVolumeIDs().size() == local.size();
     m_selectAllToggle->setText(allChosen ? L10n::cleanupDeselectAll() : L10n::cleanupSelectAll());
-    m_selectAllToggle->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 10px; }")
-                                         .arg(css(allChosen ? secondary() : blue()))));
+    m_selectAllToggle->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 10px; }")
+                                         .arg(css(allChosen ? secondary() : blue()))), m_selectAllToggle));
     const int hidden = int(all.size() - local.size());
     m_hiddenNote->setVisible(hidden > 0);
     m_hiddenNote->setText(L10n::netsFiltered(hidden));

@@ -1,4 +1,5 @@
 #include "views/cleanup/CleanupView.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "engine/CleanupService.h"
@@ -254,8 +255,8 @@ void CleanupView::buildHeader() {
         button->setObjectName(name);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; padding: 2px 4px; }")
-                                  .arg(css(blue()))));
+        button->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; padding: 2px 4px; }")
+                                  .arg(css(blue()))), button));
         return button;
     };
     m_selectAll = headerButton(QStringLiteral("headerSelectAllButton"));
@@ -504,13 +505,13 @@ void CleanupView::syncAlert() {
     if (const std::optional<QString> staying = CleanupTexts::chosenFilesStayText(chosen)) {
         alert->setText(*staying);
         if (auto* text = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            text->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(css(red())));
+            text->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(css(red())), text));
     }
     QPushButton* cancel = alert->addButton(L10n::cancel(), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("alertCancelButton"));
     QPushButton* destroy = alert->addButton(L10n::cleanupConfirmDelete(), QMessageBox::DestructiveRole);
     destroy->setObjectName(QStringLiteral("alertConfirmDeleteButton"));
-    destroy->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(css(red())));
+    destroy->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(css(red())), destroy));
     alert->setDefaultButton(cancel);
     alert->setEscapeButton(cancel);
     m_alert = alert;

@@ -5,6 +5,7 @@
 #include "l10n/WholeWords.h"
 #include "views/shared/PaneTick.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/ClickableRow.h"
 #include "views/shared/ElidedLabel.h"
 #include "views/shared/VerticalScrollArea.h"
@@ -37,14 +38,9 @@ QString colorCss(const QColor& color) { return Palette::css(color); }
 
 void setTextColor(QWidget* widget, const QColor& color) {
     // The palette, not a style sheet: a sheet of its own is parsed and
-    // polished for every label, and a pane of many rows made thousands.
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::WindowText, color);
-        palette.setColor(group, QPalette::Text, color);
-        palette.setColor(group, QPalette::ButtonText, color);
-    }
-    widget->setPalette(palette);
+    // polished for every label, and a pane of many rows made thousands. The
+    // hue is kept, made readable on the box or banner the text stands in.
+    ReadableText::setColor(widget, color);
 }
 
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent) {
@@ -134,6 +130,8 @@ void setElidedText(QLabel* label, const QString& text) {
 QLabel* symbol(const QString& symbolName, int pixelSize, const QColor& color, QWidget* parent) {
     QLabel* l = label(glyph(symbolName), pixelSize, QFont::Normal, color, parent);
     l->setAlignment(Qt::AlignCenter);
+    // A glyph is a picture: it reads at the ratio of graphics.
+    ReadableText::setColor(l, color, Palette::kLargeTextContrast);
     return l;
 }
 
@@ -144,6 +142,7 @@ void setBoxColors(QFrame* box, const QColor& fill, const QColor& border, int rad
     }
     const QString outline = border.alpha() > 0 ? QStringLiteral("1px solid %1").arg(colorCss(border))
                                                : QStringLiteral("none");
+    ReadableText::setGround(box, fill);
     box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: %3; border-radius: %4px; }")
                            .arg(box->objectName(), colorCss(fill), outline)
                            .arg(radius));
@@ -249,6 +248,7 @@ void CleanupBox::setColors(const QColor& fill, const QColor& border, int radius)
     m_border = border;
     m_radius = radius;
     m_colored = true;
+    ReadableText::setGround(this, fill);
     update();
 }
 
@@ -266,11 +266,14 @@ void CleanupBox::paintEvent(QPaintEvent*) {
     }
 }
 
-CleanupPill::CleanupPill(const QColor& fill, int radius, QWidget* parent) : QLabel(parent), m_fill(fill), m_radius(radius) {}
+CleanupPill::CleanupPill(const QColor& fill, int radius, QWidget* parent) : QLabel(parent), m_fill(fill), m_radius(radius) {
+    ReadableText::setGround(this, fill);
+}
 
 void CleanupPill::setFill(const QColor& fill) {
     if (fill == m_fill) return;
     m_fill = fill;
+    ReadableText::setGround(this, fill);
     update();
 }
 
@@ -387,6 +390,10 @@ void CleanupWrapButton::setLabel(const QString& text) {
 void CleanupWrapButton::setLook(const QColor& textColor, const QColor& fill, int pixelSize, QFont::Weight weight,
                                 int verticalPadding, int radius) {
     m_fill = fill;
+    m_textColor = textColor;
+    // The label stands on the fill darkened for it, as an enabled button
+    // paints it: its colour stays the one asked for.
+    ReadableText::setGround(this, Palette::fillUnder(fill, textColor));
     m_padding = verticalPadding;
     m_radius = radius;
     m_label->setGeometry(rect().adjusted(10, m_padding, -10, -m_padding));
@@ -394,8 +401,8 @@ void CleanupWrapButton::setLook(const QColor& textColor, const QColor& fill, int
     font.setPixelSize(Fonts::scaled(pixelSize));
     font.setWeight(weight);
     m_label->setFont(font);
-    m_label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
-                               .arg(Palette::css(textColor)));
+    m_label->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                               .arg(Palette::css(textColor)), m_label));
     updateGeometry();
     update();
 }
@@ -434,6 +441,8 @@ void CleanupWrapButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_fill);
+    // The label must read on the fill: its hue kept, darkened only as far as
+    // that needs (a disabled button asks no contrast).
+    painter.setBrush(isEnabled() ? Palette::fillUnder(m_fill, m_textColor) : m_fill);
     painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
 }

@@ -184,6 +184,7 @@ private:
     QLabel* m_label;
     QString m_roomFor;
     QColor m_fill = Qt::transparent;
+    QColor m_textColor = Qt::white;
     int m_padding = 8;
     int m_radius = 6;
 };

@@ -1,4 +1,5 @@
 #include "views/cleanup/ConfirmStep.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -75,7 +76,11 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     layout->addWidget(m_scroll, 1);
 
     QHBoxLayout* heading = row(4);
-    heading->addWidget(symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), holder));
+    QLabel* sign = symbol(QStringLiteral("exclamationmark.triangle.fill"), 13, red(), holder);
+    // The sign's ink reaches the edges of its advance: a pixel of room keeps
+    // it off the column's edge and the heading's top.
+    sign->setContentsMargins(1, 1, 1, 1);
+    heading->addWidget(sign);
     m_heading = label(QString(), 14, QFont::Bold, red(), holder);
     m_heading->setObjectName(QStringLiteral("confirmHeading"));
     heading->addWidget(m_heading);
@@ -162,9 +167,9 @@ ConfirmStep::ConfirmStep(CleanupView* pane) : QWidget(pane), m_pane(pane) {
     m_back = new QPushButton(this);
     m_back->setObjectName(QStringLiteral("confirmBackButton"));
     TappablePlainButtonStyle::apply(m_back);
-    m_back->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 6px 10px;"
+    m_back->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 6px 10px;"
                                          " font-size: 12px; font-weight: 500; }")
-                              .arg(css(secondary()))));
+                              .arg(css(secondary()))), m_back));
     connect(m_back, &QPushButton::clicked, this, [this] { m_pane->flow()->backToFolders(); });
     buttons->addWidget(m_back, 0, Qt::AlignVCenter);
     m_delete = new CleanupWrapButton(this);

@@ -1,4 +1,5 @@
 #include "views/cleanup/DoneStep.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "views/shared/ButtonStyles.h"
@@ -134,9 +135,9 @@ void DoneStep::addList(QVBoxLayout* layout, const QString& key, int count, const
     toggle->setProperty("cleanupList", key);
     toggle->setFlat(true);
     toggle->setCursor(Qt::PointingHandCursor);
-    toggle->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 10px; font-weight: 500;"
+    toggle->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 10px; font-weight: 500;"
                                          " padding: 0px 0px 0px 12px; text-align: left; }")
-                              .arg(css(blue()))));
+                              .arg(css(blue()))), toggle));
     connect(toggle, &QPushButton::clicked, this, [this, key] {
         if (!m_wholeLists.remove(key)) m_wholeLists.insert(key);
         const int scrolled = m_scroll->verticalScrollBar()->value();
@@ -380,9 +381,9 @@ void DoneStep::refresh() {
     auto* gotIt = new QPushButton(L10n::cleanupGotIt());
     gotIt->setObjectName(QStringLiteral("gotItButton"));
     gotIt->setCursor(Qt::PointingHandCursor);
-    gotIt->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 18px;"
+    gotIt->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 18px;"
                                         " padding: 10px; font-size: 14px; font-weight: 600; }")
-                             .arg(css(primary()), css(withAlpha(primary(), 0.04)), css(withAlpha(primary(), 0.12)))));
+                             .arg(css(primary()), css(withAlpha(primary(), 0.04)), css(withAlpha(primary(), 0.12)))), gotIt));
     connect(gotIt, &QPushButton::clicked, this, [this] { m_pane->flow()->startOver(); });
     QHBoxLayout* gotItRow = row(0, 24, 2, 24, 0);
     gotItRow->addWidget(gotIt);

@@ -1,4 +1,5 @@
 #include "views/cleanup/FolderSelectionStep.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -82,9 +83,9 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     m_deniedButton = new QPushButton(m_deniedBanner);
     m_deniedButton->setObjectName(QStringLiteral("showDeniedCardButton"));
     m_deniedButton->setCursor(Qt::PointingHandCursor);
-    m_deniedButton->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
+    m_deniedButton->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
                                                  " padding: 7px; font-size: 12px; font-weight: 500; }")
-                                      .arg(css(orange()))));
+                                      .arg(css(orange()))), m_deniedButton));
     connect(m_deniedButton, &QPushButton::clicked, this, &FolderSelectionStep::revealDeniedCard);
     denied->addWidget(m_deniedButton);
     page->addWidget(m_deniedBanner);
@@ -314,9 +315,9 @@ void FolderSelectionStep::refresh() {
     m_delete->setLook(Qt::white, enabled ? red() : withAlpha(gray(), 0.3), 13, QFont::DemiBold, m_compact ? 5 : 8, 7);
     // The way back says where it leads in every column.
     AccessibleNames::setText(m_back, glyph(QStringLiteral("arrow.left.circle.fill")) + QLatin1Char(' ') + L10n::cleanupReselectCard());
-    m_back->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px;"
+    m_back->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px;"
                                          " padding: %3; font-size: %4px; font-weight: 500; }")
                               .arg(css(secondary()), css(withAlpha(primary(), 0.04)))
                               .arg(m_compact ? QStringLiteral("1px 6px") : QStringLiteral("6px"))
-                              .arg(m_compact ? 11 : 12)));
+                              .arg(m_compact ? 11 : 12)), m_back));
 }

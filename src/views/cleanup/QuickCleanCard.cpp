@@ -1,4 +1,5 @@
 #include "views/cleanup/QuickCleanCard.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -105,9 +106,9 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
 
     AccessibleNames::setText(m_button, glyph(QStringLiteral("trash.fill")) + QLatin1Char(' ') + L10n::cleanupOneClickClean());
     m_button->setToolTip((verified ? L10n::cleanupSafeToCleanHelp() : L10n::cleanupSuggestCopyFirstHelp()).toHtmlEscaped());
-    m_button->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
+    m_button->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
                                            " padding: 8px 14px; font-size: 12px; font-weight: 500; }")
-                                .arg(css(empty ? withAlpha(secondary(), 0.3) : verified ? red() : orange()))));
+                                .arg(css(empty ? withAlpha(secondary(), 0.3) : verified ? red() : orange()))), m_button));
     m_button->setEnabled(!empty);
     if (empty) m_button->setToolTip(L10n::cleanupNothingToClean().toHtmlEscaped());
     // While the card's files are still being matched nothing is claimed either way.

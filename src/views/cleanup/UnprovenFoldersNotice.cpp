@@ -1,4 +1,5 @@
 #include "views/cleanup/UnprovenFoldersNotice.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -58,9 +59,9 @@ UnprovenFoldersNotice::UnprovenFoldersNotice(QWidget* parent) : QFrame(parent) {
     m_toggle->setObjectName(QStringLiteral("unprovenShowAllButton"));
     m_toggle->setFlat(true);
     m_toggle->setCursor(Qt::PointingHandCursor);
-    m_toggle->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; font-weight: 500;"
+    m_toggle->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 11px; font-weight: 500;"
                                            " padding: 0px; text-align: right; }")
-                                .arg(css(blue()))));
+                                .arg(css(blue()))), m_toggle));
     connect(m_toggle, &QPushButton::clicked, this, [this] { setExpanded(!m_expanded); });
     top->addWidget(m_toggle, 0, Qt::AlignTop);
     layout->addLayout(top);

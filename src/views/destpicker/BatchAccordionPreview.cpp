@@ -2,6 +2,7 @@
 
 #include "views/cardpicker/CardPickerBlocks.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReadableText.h"
 #include "views/destpicker/CardAccordionRow.h"
 #include "views/shared/Divider.h"
 
@@ -10,10 +11,17 @@
 
 using namespace Palette;
 
+namespace {
+// The faint fill the card rows stand on.
+constexpr double kFill = 0.02;
+}  // namespace
+
 BatchAccordionPreview::BatchAccordionPreview(const QList<OutputPreviewLogic::AccordionCard>& cards,
                                              const QString& destPath, QWidget* parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("batchAccordionPreview"));
+    // The rows' texts read on the fill painted below.
+    ReadableText::setGround(this, withAlpha(primary(), kFill));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(0);
@@ -35,6 +43,6 @@ void BatchAccordionPreview::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(withAlpha(primary(), 0.06), 1));
-    p.setBrush(withAlpha(primary(), 0.02));
+    p.setBrush(withAlpha(primary(), kFill));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 }

@@ -1,4 +1,5 @@
 #include "views/destpicker/BatchAssignmentInfo.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
@@ -33,8 +34,8 @@ BatchAssignmentInfo::BatchAssignmentInfo(DestinationPickerModel* model, QWidget*
     m_clear->setFlat(true);
     m_clear->setCursor(Qt::PointingHandCursor);
     setCardFont(m_clear, 10);
-    m_clear->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                               .arg(css(red())));
+    m_clear->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                               .arg(css(red())), m_clear));
     connect(m_clear, &QPushButton::clicked, this, &BatchAssignmentInfo::clear);
     first->addWidget(link);
     first->addWidget(m_text);

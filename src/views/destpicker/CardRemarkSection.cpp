@@ -1,4 +1,5 @@
 #include "views/destpicker/CardRemarkSection.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 
 #include "l10n/L10n.h"
@@ -23,7 +24,7 @@ CardRemarkSection::CardRemarkSection(DestinationPickerModel* model, QWidget* par
     row->setSpacing(4);
     auto* icon = new QLabel(SymbolGlyphs::glyph(QStringLiteral("memorychip")), this);
     setCardFont(icon, 13);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(css(withAlpha(secondary(), 0.6))));
+    icon->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(withAlpha(secondary(), 0.6))), icon));
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("cardRemarkField"));
     setCardFont(m_field, 14);

@@ -1,4 +1,5 @@
 #include "views/destpicker/CompactPresetsSection.h"
+#include "views/shared/ReadableText.h"
 
 #include "views/shared/ButtonStyles.h"
 #include "views/shared/FlowLayout.h"
@@ -36,16 +37,16 @@ CompactPresetsSection::CompactPresetsSection(DestinationPickerModel* model, Dest
     heading->setSpacing(4);
     auto* star = new QLabel(SymbolGlyphs::glyph(QStringLiteral("star.fill")), this);
     setCardFont(star, 10);
-    star->setStyleSheet(QStringLiteral("color: %1;").arg(css(yellow())));
+    star->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(yellow())), star));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("quickTargetTitle"));
     setCardFont(m_title, 10, QFont::DemiBold);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(css(secondary())));
+    m_title->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(secondary())), m_title));
     m_manage = new QPushButton(this);
     m_manage->setObjectName(QStringLiteral("presetManageButton"));
     TappablePlainButtonStyle::apply(m_manage);
     setCardFont(m_manage, 10);
-    m_manage->setStyleSheet(m_manage->styleSheet() + QStringLiteral(" QPushButton { color: %1; }").arg(css(blue())));
+    m_manage->setStyleSheet(ReadableText::readableSheet(m_manage->styleSheet() + QStringLiteral(" QPushButton { color: %1; }").arg(css(blue())), m_manage));
     m_manage->setCursor(Qt::PointingHandCursor);
     connect(m_manage, &QPushButton::clicked, m_model, &DestinationPickerModel::requestPresetManager);
     heading->addWidget(star);

@@ -1,4 +1,5 @@
 #include "views/destpicker/CopyActionBar.h"
+#include "views/shared/ReadableText.h"
 
 #include "views/shared/AccessibleNames.h"
 
@@ -30,12 +31,15 @@ namespace {
 constexpr int kOuterH = 10;
 constexpr int kOuterV = 8;
 constexpr qreal kCornerRadius = 10;
+constexpr double kPlaceholderFill = 0.03;
 
 // The little rounded key badge: text on a faint fill.
+// Its text takes the palette's rule (label()), worked out on the badge's own
+// fill once it stands in the window.
 QLabel* badge(QWidget* parent, QFont::Weight weight, const QColor& text, const QColor& fill, const QString& name) {
     QLabel* l = label(parent, 10, weight, text, name);
-    l->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 3px; padding: 2px 5px;")
-                         .arg(css(text), css(fill)));
+    ReadableText::setGround(l, fill);
+    l->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px; padding: 2px 5px;").arg(css(fill)));
     return l;
 }
 
@@ -54,8 +58,9 @@ CopyStartButton::CopyStartButton(QWidget* parent) : QAbstractButton(parent) {
     auto* play = label(this, 15, QFont::Bold, Qt::white);
     play->setText(SymbolGlyphs::glyph(QStringLiteral("play.fill")));
     m_title = label(this, 15, QFont::Bold, Qt::white, QStringLiteral("copyStartTitle"));
-    m_badge = badge(this, QFont::DemiBold, withAlpha(Qt::white, 0.6), withAlpha(Qt::white, 0.15),
-                    QStringLiteral("copyStartBadge"));
+    // The key badge is a darker inset of the capsule: a paler one would take
+    // the contrast its white key needs.
+    m_badge = badge(this, QFont::DemiBold, Qt::white, withAlpha(Qt::black, 0.18), QStringLiteral("copyStartBadge"));
     row->addStretch(1);
     for (QLabel* l : {play, m_title, m_badge}) {
         // The labels are drawing only: the button under them takes the click.
@@ -71,6 +76,11 @@ void CopyStartButton::setContent(const QString& title, const QColor& accent, con
     m_badge->setText(shortcutLabel);
     m_badge->setVisible(!shortcutLabel.isEmpty());
     m_accent = accent;
+    // The white labels keep their colour: the capsule's accent darkens until
+    // they read on it, at both ends of its gradient.
+    m_fillTop = fillUnder(accent.lighter(112));
+    m_fillBottom = fillUnder(accent);
+    ReadableText::setGround(this, m_fillTop);
     update();
 }
 
@@ -88,8 +98,8 @@ void CopyStartButton::paintEvent(QPaintEvent*) {
         p.fillPath(shadow, withAlpha(m_accent, 0.3 / (i + 1)));
     }
     QLinearGradient gradient(capsule.topLeft(), capsule.bottomLeft());
-    gradient.setColorAt(0, m_accent.lighter(112));
-    gradient.setColorAt(1, m_accent);
+    gradient.setColorAt(0, m_fillTop);
+    gradient.setColorAt(1, m_fillBottom);
     QPainterPath path;
     path.addRoundedRect(capsule, kCornerRadius, kCornerRadius);
     p.fillPath(path, gradient);
@@ -108,6 +118,8 @@ CopyPlaceholder::CopyPlaceholder(QWidget* parent) : QFrame(parent) {
     AccessibleNames::setRole(this, QAccessible::Button);
     AccessibleNames::setUnavailable(this);
     setAccessibleName(L10n::copyStart());
+    // Its texts stand on the faint fill the dashed outline holds.
+    ReadableText::setGround(this, withAlpha(primary(), kPlaceholderFill));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kOuterH + 18, kOuterV + 11, kOuterH + 18, kOuterV + 11);
     row->setSpacing(6);
@@ -141,7 +153,7 @@ void CopyPlaceholder::paintEvent(QPaintEvent*) {
     QPen dashed(withAlpha(primary(), 0.08), 1);
     dashed.setDashPattern({4, 3});
     p.setPen(dashed);
-    p.setBrush(withAlpha(primary(), 0.03));
+    p.setBrush(withAlpha(primary(), kPlaceholderFill));
     p.drawRoundedRect(box, kCornerRadius, kCornerRadius);
 }
 

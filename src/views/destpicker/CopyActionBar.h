@@ -27,6 +27,8 @@ protected:
 
 private:
     QColor m_accent;
+    QColor m_fillTop;
+    QColor m_fillBottom;
     QLabel* m_title = nullptr;
     QLabel* m_badge = nullptr;
 };

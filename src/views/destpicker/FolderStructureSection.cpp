@@ -1,4 +1,5 @@
 #include "views/destpicker/FolderStructureSection.h"
+#include "views/shared/ReadableText.h"
 
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
@@ -139,7 +140,7 @@ QWidget* FolderStructureSection::buildHeader() {
     manage->setAccessibleName(L10n::a11yNamedValue(L10n::volPickerManage(), L10n::destPickerSubfolderStructure()));
     TappablePlainButtonStyle::apply(manage);
     setCardFont(manage, 11);
-    manage->setStyleSheet(manage->styleSheet() + QStringLiteral("QPushButton { color: %1; }").arg(css(blue())));
+    manage->setStyleSheet(ReadableText::readableSheet(manage->styleSheet() + QStringLiteral("QPushButton { color: %1; }").arg(css(blue())), manage));
     connect(manage, &QPushButton::clicked, m_model, &DestinationPickerModel::requestTemplateManager);
     row->addWidget(manage);
     return header;

@@ -1,4 +1,5 @@
 #include "views/destpicker/MediaSplitToggle.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
@@ -55,8 +56,8 @@ void MediaSplitToggle::sync() {
         const QSignalBlocker block(m_switch);
         m_switch->setChecked(on);
     }
-    m_icon->setStyleSheet(
-        QStringLiteral("color: %1;").arg(css(on ? blue() : withAlpha(secondary(), 0.5))));
+    m_icon->setStyleSheet(ReadableText::readableSheet(
+        QStringLiteral("color: %1;").arg(css(on ? blue() : withAlpha(secondary(), 0.5))), m_icon));
     update();
 }
 

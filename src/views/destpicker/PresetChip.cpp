@@ -1,4 +1,5 @@
 #include "views/destpicker/PresetChip.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
@@ -98,7 +99,9 @@ void PresetChip::paintEvent(QPaintEvent*) {
     p.setOpacity(std::clamp(appearance()->value(), 0.0, 1.0));
     p.setPen(Qt::NoPen);
     const double lit = highlight()->value();
-    p.setBrush(mix(withAlpha(primary(), 0.06), blue(), lit));
+    // Lit, the chip is blue under white: a blue dark enough for white to read on.
+    const QColor fill = mix(withAlpha(primary(), 0.06), fillUnder(blue()), lit);
+    p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
     if (hasFocus()) {
         // Reached with the keyboard: a ring, so Space knows where it lands.
@@ -107,7 +110,8 @@ void PresetChip::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), kRadius, kRadius);
     }
 
-    const QColor ink = mix(secondary(), QColor(Qt::white), lit);
+    const QColor ground = blend(ReadableText::groundOf(this), QColor(fill.rgb()), fill.alphaF());
+    const QColor ink = lit >= 1.0 ? QColor(Qt::white) : readableOn(mix(secondary(), QColor(Qt::white), lit), ground);
     p.setPen(ink);
     QRect content = rect().adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
     p.setFont(iconFont());

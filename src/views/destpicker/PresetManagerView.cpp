@@ -1,4 +1,5 @@
 #include "views/destpicker/PresetManagerView.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "views/cardpicker/CardPickerBlocks.h"
@@ -51,12 +52,12 @@ QPushButton* barButton(QWidget* parent, const QString& symbol, const QString& te
 // large one invites the first preset of an empty list.
 void makeProminent(QPushButton* button, bool large) {
     setCardFont(button, large ? 13 : 11, QFont::Medium);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+    button->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                          " border-radius: %2px; padding: %3; }"
                                          "QPushButton:pressed { background: %4; }")
                               .arg(css(blue()), QString::number(large ? 7 : 5),
                                    large ? QStringLiteral("7px 16px") : QStringLiteral("3px 10px"),
-                                   css(blue().darker(115))));
+                                   css(blue().darker(115))), button));
 }
 
 // A folder as the panel names it, without a trailing separator ("/" stays).
@@ -145,7 +146,7 @@ PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool edit
     auto* path = new MiddleElidedLabel(this);
     path->setObjectName(QStringLiteral("presetCardPath"));
     setCardFont(path, 11);
-    path->setStyleSheet(QStringLiteral("color: %1;").arg(css(secondary())));
+    path->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(secondary())), path));
     path->setFullText(FolderDisplayName::ofPath(preset.path));
     text->addWidget(path);
     row->addLayout(text, 1);
@@ -155,7 +156,7 @@ PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool edit
         done->setObjectName(QStringLiteral("presetCardRenameDone"));
         done->setFlat(true);
         setCardFont(done, 11);
-        done->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; }").arg(css(blue())));
+        done->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton { border: none; color: %1; }").arg(css(blue())), done));
         done->setFixedWidth(done->fontMetrics().horizontalAdvance(done->text()) + 16);
         PresetManagerModel* model = sheet->model();
         connect(done, &QPushButton::clicked, model, [model, preset] { model->commitRename(preset); });
@@ -167,9 +168,9 @@ PresetCard::PresetCard(const DestinationPreset& preset, bool selected, bool edit
         menuButton->setFixedSize(28, 28);
         menuButton->setAutoRaise(true);
         menuButton->setPopupMode(QToolButton::InstantPopup);
-        menuButton->setStyleSheet(QStringLiteral("QToolButton { border: none; color: %1; }"
+        menuButton->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QToolButton { border: none; color: %1; }"
                                                  "QToolButton::menu-indicator { image: none; }")
-                                      .arg(css(secondary())));
+                                      .arg(css(secondary())), menuButton));
         menuButton->setMenu(sheet->buildMenu(preset, false, menuButton));
         row->addWidget(menuButton);
     }

@@ -1,4 +1,5 @@
 #include "views/destpicker/ProjectNameSection.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 
 #include "l10n/L10n.h"
@@ -22,7 +23,7 @@ QLabel* newProblemLine(QWidget* parent, const QString& name) {
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
     setCardFont(line, 11);
-    line->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(css(red())));
+    line->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; }").arg(css(red())), line));
     line->hide();
     return line;
 }
@@ -51,7 +52,7 @@ ProjectNameSection::ProjectNameSection(DestinationPickerModel* model, QWidget* p
     titleRow->setSpacing(4);
     auto* icon = new QLabel(SymbolGlyphs::glyph(QStringLiteral("folder")), this);
     setCardFont(icon, 13);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(css(blue())));
+    icon->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(blue())), icon));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("projectNameTitle"));
     setCardFont(m_title, 12, QFont::DemiBold);
@@ -86,12 +87,12 @@ void ProjectNameSection::refresh() {
     if (requiresCustomName(m_model->namingRule())) {
         m_marker->setFullText(L10n::destPickerRequired());
         setCardFont(m_marker, 10, QFont::Medium);
-        m_marker->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; padding: 1px 4px; }")
-                                    .arg(css(red()), css(withAlpha(red(), 0.08))));
+        m_marker->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; padding: 1px 4px; }")
+                                    .arg(css(red()), css(withAlpha(red(), 0.08))), m_marker));
     } else {
         m_marker->setFullText(L10n::destPickerOptionalCardName());
         setCardFont(m_marker, 10);
-        m_marker->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(css(secondary())));
+        m_marker->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; }").arg(css(secondary())), m_marker));
     }
     // Another part of the window may have changed the name; the field
     // follows without disturbing what is being typed.

@@ -1,4 +1,5 @@
 #include "views/destpicker/RootDirectorySection.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
@@ -175,7 +176,10 @@ void RootDirectoryCard::paintEvent(QPaintEvent*) {
 
     QPainterPath shape;
     shape.addRoundedRect(card, kRadius, kRadius);
-    p.fillPath(shape, mix(normal.fill, hovered.fill, t));
+    const QColor fill = mix(normal.fill, hovered.fill, t);
+    p.fillPath(shape, fill);
+    // What the card's texts stand on: its fill over the pane.
+    const QColor cardGround = blend(ReadableText::groundOf(this), QColor(fill.rgb()), fill.alphaF());
     const double width = normal.strokeWidth + (hovered.strokeWidth - normal.strokeWidth) * t;
     QPen pen(mix(normal.stroke, hovered.stroke, t), width);
     // Dashes of 6 with gaps of 4 (in units of the pen width), only while the
@@ -210,12 +214,12 @@ void RootDirectoryCard::paintEvent(QPaintEvent*) {
     QColor titleColor = ink;
     if (!chosen) titleColor.setAlphaF(0.8 + 0.2 * t);
     p.setFont(titleFont);
-    p.setPen(titleColor);
+    p.setPen(readableOn(titleColor, cardGround));
     p.drawText(QRect(text.left(), top, text.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, titleLine());
     QColor detailColor = secondary();
     if (!chosen) detailColor.setAlphaF(detailColor.alphaF() * (0.7 + 0.3 * t));
     p.setFont(detailFont);
-    p.setPen(detailColor);
+    p.setPen(readableOn(detailColor, cardGround));
     p.drawText(QRect(text.left(), top + titleHeight + spacing, text.width(), detailHeight),
                Qt::AlignLeft | Qt::AlignVCenter, detailLine());
 
@@ -225,7 +229,7 @@ void RootDirectoryCard::paintEvent(QPaintEvent*) {
         trailingColor.setAlphaF(0.3 + 0.7 * t);
         shift = qRound(4 * t);
     }
-    p.setPen(trailingColor);
+    p.setPen(readableOn(trailingColor, cardGround, kLargeTextContrast));
     p.setFont(lineFont(chosen ? 13 : 12, chosen ? QFont::Normal : QFont::DemiBold));
     const int trailingWidth = chosen ? 16 : 14;
     p.drawText(QRect(int(card.right()) - kPadding - trailingWidth + shift, text.top(), trailingWidth, text.height()),

@@ -1,4 +1,5 @@
 #include "views/destpicker/TreeRowView.h"
+#include "views/shared/ReadableText.h"
 
 #include "platform/VisibleText.h"
 
@@ -111,7 +112,7 @@ TreeRowView::TreeRowView(const TreeRow& row, QWidget* parent) : QWidget(parent),
     icon->setFixedWidth(14);
     icon->setAlignment(Qt::AlignCenter);
     setCardFont(icon, root ? 12 : 11);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(css(treeRowIconColor(row.kind))));
+    icon->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(treeRowIconColor(row.kind))), icon));
     layout->addWidget(icon);
 
     auto* label = new FittedLabel(this);
@@ -128,7 +129,7 @@ TreeRowView::TreeRowView(const TreeRow& row, QWidget* parent) : QWidget(parent),
         hint->setObjectName(QStringLiteral("treeRowHint"));
         hint->setTextFormat(Qt::PlainText);
         setCardFont(hint, 10);
-        hint->setStyleSheet(QStringLiteral("color: %1;").arg(css(secondary())));
+        hint->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(secondary())), hint));
         layout->addWidget(hint);
     }
     layout->addStretch(1);

@@ -1,4 +1,5 @@
 #include "views/destpicker/UnifiedOutputPreview.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
@@ -30,6 +31,9 @@ namespace Logic = DestinationPickerLogic;
 
 namespace {
 
+// The faint fill of the box holding the card rows.
+constexpr double kCardTreeFill = 0.02;
+
 ElidedLabel* tag(QWidget* parent, const QString& name, const QColor& text, const QColor& fill, int hPad) {
     auto* l = new ElidedLabel(parent);
     l->setObjectName(name);
@@ -37,9 +41,9 @@ ElidedLabel* tag(QWidget* parent, const QString& name, const QColor& text, const
     QFont f = l->font();
     f.setPixelSize(Fonts::scaled(10));
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; padding: 2px %3px; }")
+    l->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; padding: 2px %3px; }")
                          .arg(css(text), css(fill))
-                         .arg(hPad));
+                         .arg(hPad), l));
     return l;
 }
 
@@ -48,6 +52,8 @@ class CardTreeCard : public QFrame {
 public:
     CardTreeCard(CardTreeContent* content, QWidget* parent) : QFrame(parent) {
         setObjectName(QStringLiteral("cardTreeCard"));
+        // The card rows' texts read on the faint fill painted below.
+        ReadableText::setGround(this, withAlpha(primary(), kCardTreeFill));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(10, 10, 10, 10);
         column->setSpacing(0);
@@ -60,7 +66,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(withAlpha(primary(), 0.06), 1));
-        p.setBrush(withAlpha(primary(), 0.02));
+        p.setBrush(withAlpha(primary(), kCardTreeFill));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     }
 };

@@ -2,6 +2,7 @@
 #include "views/shared/Fonts.h"
 
 #include "views/shared/FittedLabel.h"
+#include "views/shared/ReadableText.h"
 
 #include <QLabel>
 
@@ -15,9 +16,7 @@ QLabel* plainLabel(const QString& text, int pixelSize, QFont::Weight weight, con
     font.setPixelSize(Fonts::scaled(pixelSize));
     font.setWeight(weight);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    ReadableText::setColor(label, color);
     // Inside a clickable row a label would take the button's text role.
     label->setForegroundRole(QPalette::WindowText);
     return label;
@@ -36,6 +35,8 @@ FittedLabel* oneLine(const QString& text, int pixelSize, QFont::Weight weight, c
 
 QLabel* symbolLabel(const QString& symbolName, int pixelSize, const QColor& color, QWidget* parent) {
     auto* label = plainLabel(glyph(symbolName), pixelSize, QFont::Normal, color, parent);
+    // A glyph is a picture: it reads at the ratio of graphics.
+    ReadableText::setColor(label, color, Palette::kLargeTextContrast);
     label->setProperty("symbol", symbolName);
     return label;
 }

@@ -1,4 +1,5 @@
 #include "views/history/LogView.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -147,8 +148,8 @@ void LogView::buildHeader(QVBoxLayout* column) {
     m_menuButton->setFixedSize(24, 24);
     m_menuButton->setAutoRaise(true);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_menuButton->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QToolButton { border: none; font-size: 14px; color: gray; }"
-                                               " QToolButton::menu-indicator { image: none; }")));
+    m_menuButton->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QToolButton { border: none; font-size: 14px; color: gray; }"
+                                               " QToolButton::menu-indicator { image: none; }")), m_menuButton));
     auto* menu = new ActionMenu(m_menuButton);
     menu->setObjectName(QStringLiteral("historyMenu"));
     // A greyed entry says why it is greyed.
@@ -203,7 +204,7 @@ void LogView::buildSearchBar(QVBoxLayout* column) {
     m_searchClear->setObjectName(QStringLiteral("historySearchClear"));
     m_searchClear->setText(glyph(QStringLiteral("xmark.circle.fill")));
     m_searchClear->setAutoRaise(true);
-    m_searchClear->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QToolButton { border: none; font-size: 10px; color: gray; }")));
+    m_searchClear->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QToolButton { border: none; font-size: 10px; color: gray; }")), m_searchClear));
     connect(m_searchClear, &QToolButton::clicked, this, [this] { setSearchText(QString()); });
     row->addWidget(m_searchClear);
     auto* holder = new QVBoxLayout;

@@ -16,6 +16,7 @@
 #include "views/shared/FlowLayout.h"
 #include "views/shared/Fonts.h"
 #include "views/shared/Palette.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/SymbolGlyphs.h"
 #include "model/FolderDisplayName.h"
 #include "views/shared/WrappingPaths.h"
@@ -89,11 +90,14 @@ QString ReportCardModel::cardPath(const CopyReport& report) {
     return QDir(report.destinationPath).filePath(*report.cardFolderName);
 }
 
+QColor ReportCardView::cardFill() const { return Palette::withAlpha(palette().color(QPalette::WindowText), 0.015); }
+
 ReportCardView::ReportCardView(const CopyReport& report, bool expanded, QWidget* parent,
                                const std::optional<QString>& detailNotice)
     : QFrame(parent), m_report(report), m_expanded(expanded) {
     setObjectName(QStringLiteral("reportCard"));
     setProperty("reportId", report.id.toString(QUuid::WithoutBraces));
+    ReadableText::setGround(this, cardFill());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -108,7 +112,7 @@ void ReportCardView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::withAlpha(palette().color(QPalette::WindowText), 0.015));
+    painter.setBrush(cardFill());
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
 }
 
@@ -275,6 +279,7 @@ QPushButton* ReportCardView::exportButton(const QString& objectName, const QStri
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 4px;"
                                          " padding: 2px 6px; font-size: 9px; font-weight: 500; }")
-                              .arg(color.name(), Palette::cssStep(Palette::withAlpha(color, 0.06)))));
+                              .arg(Palette::readableOn(color, Palette::blend(ReadableText::groundOf(parent), color, 0.06)).name(),
+                                   Palette::cssStep(Palette::withAlpha(color, 0.06)))));
     return button;
 }

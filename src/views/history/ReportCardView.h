@@ -69,6 +69,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The faint fill the card lays behind its texts.
+    QColor cardFill() const;
     ClickableRow* buildHeader();
     QWidget* buildDetail();
     QWidget* buildNotice(const QString& text);

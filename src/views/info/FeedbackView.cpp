@@ -1,4 +1,5 @@
 #include "views/info/FeedbackView.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -212,7 +213,7 @@ QWidget* FeedbackView::buildActionRow(QWidget* parent) {
     m_exportPending->setObjectName(QStringLiteral("feedbackExportPendingButton"));
     m_exportPending->setFlat(true);
     m_exportPending->setCursor(Qt::PointingHandCursor);
-    m_exportPending->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 11px; border: none; }").arg(Palette::css(Palette::orange()))));
+    m_exportPending->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 11px; border: none; }").arg(Palette::css(Palette::orange()))), m_exportPending));
     connect(m_exportPending, &QPushButton::clicked, this, &FeedbackView::exportPending);
     row->addWidget(m_exportPending);
     row->addStretch(1);
@@ -297,11 +298,11 @@ void FeedbackView::exportPending() {
 void FeedbackView::refresh() {
     for (int i = 0; i < m_typeButtons.size(); ++i) {
         const bool selected = allFeedbackTypes().at(i) == m_type;
-        m_typeButtons[i]->setStyleSheet(Fonts::scaledSheet(
+        m_typeButtons[i]->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(
             selected ? QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
                                       " padding: 5px 10px; font-size: 11px; }").arg(Palette::css(Palette::blue()))
                      : QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px;"
-                                      " padding: 5px 10px; font-size: 11px; }").arg(Palette::cssStep(Palette::neutral(), 16))));
+                                      " padding: 5px 10px; font-size: 11px; }").arg(Palette::cssStep(Palette::neutral(), 16))), this));
     }
     m_description->setPlaceholderText(FeedbackForm::placeholder(m_type));
     m_preview->setVisible(m_includeSystemInfo->isChecked());
@@ -314,9 +315,9 @@ void FeedbackView::refresh() {
     m_submit->setEnabled(canSubmit && !submitting);
     AccessibleNames::setText(m_submit, submitting ? L10n::feedbackSubmitting()
                                  : glyph(QStringLiteral("paperplane.fill")) + QLatin1Char(' ') + L10n::feedbackSubmit());
-    m_submit->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
+    m_submit->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
                                            " padding: 8px 20px; font-size: 12px; font-weight: 500; }")
-                                .arg(canSubmit ? Palette::css(Palette::blue()) : Palette::cssStep(Palette::gray(), 102))));
+                                .arg(canSubmit ? Palette::css(Palette::blue()) : Palette::cssStep(Palette::gray(), 102))), m_submit));
 
     const int pending = m_service ? int(m_service->pendingEntries().size()) : 0;
     m_exportPending->setVisible(pending > 0);

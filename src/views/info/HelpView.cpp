@@ -1,4 +1,5 @@
 #include "views/info/HelpView.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
@@ -105,7 +106,7 @@ QWidget* HelpView::buildDetailPage() {
     back->setObjectName(QStringLiteral("helpBackButton"));
     back->setFlat(true);
     back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; border: none; padding: 0; }").arg(Palette::css(Palette::blue()))));
+    back->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; border: none; padding: 0; }").arg(Palette::css(Palette::blue()))), back));
     connect(back, &QPushButton::clicked, this, [this] { setSelectedTopic(std::nullopt); });
     backRow->addWidget(back);
     backRow->addStretch(1);

@@ -1,4 +1,5 @@
 #include "views/info/InfoSheetParts.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "views/history/HistoryStyle.h"
@@ -26,7 +27,7 @@ Header header(const QString& title, const QString& doneText, QWidget* parent) {
     h.done = new QPushButton(doneText, h.bar);
     h.done->setObjectName(QStringLiteral("sheetDoneButton"));
     h.done->setDefault(true);
-    h.done->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; font-weight: 500; padding: 3px 12px; }").arg(Palette::css(Palette::blue()))));
+    h.done->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; font-weight: 500; padding: 3px 12px; }").arg(Palette::css(Palette::blue()))), h.done));
     row->addWidget(h.done);
     return h;
 }

@@ -1,4 +1,5 @@
 #include "views/progress/CompletionBlockView.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/CountText.h"
 #include "l10n/L10n.h"
@@ -60,6 +61,7 @@ void CompletionBlockView::setValues(const CopyProgressLogic::CompletionInput& in
 ResultBadge::ResultBadge(const char* objectName, const QColor& color, const QString& icon, QWidget* parent)
     : QWidget(parent), m_color(color) {
     setObjectName(QLatin1String(objectName));
+    ReadableText::setGround(this, Palette::withAlpha(color, 0.08));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 5, 10, 5);
     column->setSpacing(2);

@@ -1,4 +1,5 @@
 #include "views/progress/CopyProgressView.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/BackupTexts.h"
 #include "l10n/CountText.h"
@@ -48,6 +49,8 @@ CopyProgressView::CopyProgressView(JobPtr job, std::function<void()> onCancel, Q
       m_recorder(std::make_unique<SpeedHistoryRecorder>()),
       m_feed(std::make_unique<SpeedRecorderFeed>(*m_recorder)) {
     setObjectName(QStringLiteral("copyProgressView"));
+    // The view's card is the colour of a text field: its texts read on that.
+    ReadableText::setGround(this, QApplication::palette().color(QPalette::Base));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(14);
@@ -85,10 +88,10 @@ void CopyProgressView::buildHeader() {
     m_cancel->setFont(ProgressStyle::font(this, 12, QFont::Medium));
     m_cancel->setCursor(Qt::PointingHandCursor);
     // Set once here, never on a progress update.
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton#cancelButton { color: white; background: %1; border: none;"
+    m_cancel->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton#cancelButton { color: white; background: %1; border: none;"
                                            " border-radius: 5px; padding: 3px 10px; }"
                                            "QPushButton#cancelButton:pressed { background: %2; }")
-                                .arg(css(red()), css(red().darker(120))));
+                                .arg(css(red()), css(red().darker(120))), m_cancel));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_onCancel) m_onCancel();
     });
@@ -380,6 +383,7 @@ void CopyProgressView::paintEvent(QPaintEvent*) {
 }
 
 ErrorBanner::ErrorBanner(QWidget* parent) : QWidget(parent) {
+    ReadableText::setGround(this, withAlpha(Palette::red(), 0.08));
     setObjectName(QStringLiteral("errorBanner"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);

@@ -1,4 +1,5 @@
 #include "views/progress/HashBlockView.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
@@ -34,6 +35,7 @@ HashBlockView::HashBlockView(QWidget* parent) : QWidget(parent) {
     column->addWidget(m_heading);
 
     m_box = new QWidget(this);
+    ReadableText::setGround(m_box, QApplication::palette().color(QPalette::Base));
     m_box->setObjectName(QStringLiteral("hashBox"));
     auto* lines = new QVBoxLayout(m_box);
     lines->setContentsMargins(8, 8, 8, 8);

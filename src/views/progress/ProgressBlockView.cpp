@@ -1,4 +1,5 @@
 #include "views/progress/ProgressBlockView.h"
+#include "views/shared/ReadableText.h"
 
 #include "views/shared/Palette.h"
 #include "views/progress/CopyProgressLogic.h"
@@ -62,6 +63,8 @@ DetailCapsule::DetailCapsule(QWidget* parent) : QWidget(parent) {
 }
 
 void DetailCapsule::setValues(const QString& text, const QColor& color) {
+    // The capsule's tint first: its texts are made readable on it.
+    ReadableText::setGround(this, Palette::withAlpha(color, 0.08));
     ProgressStyle::setText(m_text, text);
     ProgressStyle::setColor(m_text, color);
     ProgressStyle::setColor(m_symbol, Palette::withAlpha(color, 0.7));

@@ -2,6 +2,7 @@
 #include "views/shared/Fonts.h"
 
 #include "views/shared/Palette.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/SymbolGlyphs.h"
 
 #include <QLabel>
@@ -30,11 +31,8 @@ void setText(QLabel* label, const QString& text) {
 }
 
 void setColor(QWidget* widget, const QColor& color) {
-    if (widget->palette().color(QPalette::WindowText) == color) return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
+    // The hue kept, made readable on the card the text stands on.
+    ReadableText::setColor(widget, color);
 }
 
 void setShown(QWidget* widget, bool shown) {

@@ -1,4 +1,5 @@
 #include "views/progress/StatsCardView.h"
+#include "views/shared/ReadableText.h"
 
 #include "views/shared/CopyProgressFormat.h"
 #include "l10n/CountText.h"
@@ -29,7 +30,15 @@ QHBoxLayout* rowLayout(QWidget* row, int spacing) {
 
 }  // namespace
 
+namespace {
+
+// The faint fill the card lays behind its figures.
+QColor cardFill() { return withAlpha(primary(), 0.02); }
+
+}  // namespace
+
 StatsCardView::StatsCardView(QWidget* parent) : QWidget(parent) {
+    ReadableText::setGround(this, cardFill());
     setObjectName(QStringLiteral("statsCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 10);
@@ -143,6 +152,6 @@ void StatsCardView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(primary(), 0.02));
+    p.setBrush(cardFill());
     p.drawRoundedRect(QRectF(rect()), 6, 6);
 }

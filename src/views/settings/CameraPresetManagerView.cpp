@@ -1,4 +1,5 @@
 #include "views/settings/CameraPresetManagerView.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
@@ -38,9 +39,9 @@ QPushButton* symbolButton(QWidget* parent, const QString& symbol, int pixelSize,
     b->setObjectName(objectName);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px; }")
+    b->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px; }")
                          .arg(css(color))
-                         .arg(pixelSize)));
+                         .arg(pixelSize)), b));
     return b;
 }
 
@@ -85,24 +86,24 @@ CameraPresetManagerView::CameraPresetManagerView(QWidget* parent) : QDialog(pare
     footer->setContentsMargins(20, 14, 20, 14);
     auto* add = new QPushButton(QStringLiteral("+ ") + L10n::cameraPresetAdd(), this);
     add->setObjectName(QStringLiteral("cameraPresetAddButton"));
-    add->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; border: none; border-radius: 8px; padding: 8px 16px;"
+    add->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; border: none; border-radius: 8px; padding: 8px 16px;"
                                       " font-size: 13px; font-weight: 600;"
                                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
-                           .arg(css(blue().lighter(115)), css(blue()))));
+                           .arg(css(blue().lighter(115)), css(blue()))), add));
     connect(add, &QPushButton::clicked, this, &CameraPresetManagerView::openAdd);
     auto* reset = new QPushButton(L10n::cameraPresetReset(), this);
     reset->setObjectName(QStringLiteral("cameraPresetResetButton"));
     reset->setFlat(true);
     reset->setToolTip(L10n::cameraPresetResetHelp().toHtmlEscaped());
-    reset->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 12px; padding: 4px 8px; }")
-                             .arg(css(orange()))));
+    reset->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 12px; padding: 4px 8px; }")
+                             .arg(css(orange()))), reset));
     connect(reset, &QPushButton::clicked, this, &CameraPresetManagerView::resetToDefaults);
     auto* done = new QPushButton(L10n::cameraPresetDone(), this);
     done->setObjectName(QStringLiteral("cameraPresetDoneButton"));
     done->setFlat(true);
-    done->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 13px; font-weight: 600;"
+    done->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 13px; font-weight: 600;"
                                        " padding: 8px 16px; }")
-                            .arg(css(blue()))));
+                            .arg(css(blue()))), done));
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     footer->addWidget(add);
     footer->addWidget(reset);

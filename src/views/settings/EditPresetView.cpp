@@ -1,4 +1,5 @@
 #include "views/settings/EditPresetView.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/Fonts.h"
 
 #include "l10n/L10n.h"
@@ -94,7 +95,7 @@ EditPresetView::EditPresetView(PresetEditMode mode, OnSave onSave, QWidget* pare
     auto* close = new QPushButton(SymbolGlyphs::glyph(QStringLiteral("xmark.circle.fill")), this);
     close->setObjectName(QStringLiteral("presetEditorClose"));
     close->setFlat(true);
-    close->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 18px; }").arg(css(secondary()))));
+    close->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 18px; }").arg(css(secondary()))), close));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
@@ -166,9 +167,9 @@ EditPresetView::EditPresetView(PresetEditMode mode, OnSave onSave, QWidget* pare
     auto* cancel = new QPushButton(L10n::cancel(), this);
     cancel->setObjectName(QStringLiteral("presetEditorCancel"));
     cancel->setFlat(true);
-    cancel->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 13px; font-weight: 500;"
+    cancel->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; color: %1; font-size: 13px; font-weight: 500;"
                                          " padding: 7px 14px; }")
-                              .arg(css(secondary()))));
+                              .arg(css(secondary()))), cancel));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_save = new QPushButton(SymbolGlyphs::glyph(QStringLiteral("checkmark")) + QStringLiteral(" ") +
                                  (m_mode.isEditing() ? L10n::save() : L10n::add()),
@@ -200,21 +201,21 @@ void EditPresetView::selectColor(const QString& colorName) {
 void EditPresetView::redraw() {
     const bool blank = TextUtil::trimSpacesAndTabs(m_name->text()).isEmpty();
     m_save->setEnabled(!blank);
-    m_save->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; border: none; border-radius: 8px; padding: 8px 16px;"
+    m_save->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; border: none; border-radius: 8px; padding: 8px 16px;"
                                          " font-size: 13px; font-weight: 600; background: %1; }")
                               .arg(blank ? css(withAlpha(secondary(), 0.2))
                                          : QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
-                                               .arg(css(blue().lighter(115)), css(blue())))));
+                                               .arg(css(blue().lighter(115)), css(blue())))), m_save));
     for (PresetColorSwatch* swatch : std::as_const(m_swatches)) swatch->setSelected(swatch->colorName() == m_selectedColorName);
     const QColor accent = accentOf(m_selectedColorName);
     for (QPushButton* cell : std::as_const(m_iconCells)) {
         const bool selected = cell->property("iconName").toString() == m_selectedIcon;
         cell->setProperty("selected", selected);
-        cell->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 18px; background: %2; border: 1px solid %3;"
+        cell->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 18px; background: %2; border: 1px solid %3;"
                                            " border-radius: 6px; }")
                                 .arg(css(selected ? QColor(Qt::white) : secondary()),
                                      css(selected ? accent : QColor(Qt::transparent)),
-                                     css(selected ? accent : withAlpha(primary(), 0.1)))));
+                                     css(selected ? accent : withAlpha(primary(), 0.1)))), cell));
     }
 }
 

@@ -30,13 +30,14 @@ SegmentedPicker::SegmentedPicker(const QList<int>& values, QWidget* parent) : QW
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const QString left = i == 0 ? QStringLiteral("5px") : QStringLiteral("0");
         const QString right = i == values.size() - 1 ? QStringLiteral("5px") : QStringLiteral("0");
+        // The chosen segment is blue under white text: a blue dark enough for it.
         b->setStyleSheet(Fonts::scaledSheet(QStringLiteral(
             "QPushButton { font-size: 11px; padding: 2px 6px; color: palette(window-text);"
             " background: %1; border: 1px solid %2; border-top-left-radius: %3; border-bottom-left-radius: %3;"
             " border-top-right-radius: %4; border-bottom-right-radius: %4; }"
             "QPushButton:checked { background: %5; color: white; border-color: %5; }")
                              .arg(css(withAlpha(primary(), 0.04)), css(withAlpha(primary(), 0.15)), left, right,
-                                  css(blue()))));
+                                  css(fillUnder(blue())))));
         connect(b, &QPushButton::clicked, this, [this, v] {
             mark(v);
             emit chosen(v);

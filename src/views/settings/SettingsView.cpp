@@ -1,4 +1,5 @@
 #include "views/settings/SettingsView.h"
+#include "views/shared/ReadableText.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
 
@@ -80,10 +81,10 @@ QPushButton* borderlessButton(QWidget* parent, const QString& title, int pixelSi
     b->setObjectName(objectName);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px;"
+    b->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px;"
                                     " padding: 2px 4px; } QPushButton:hover { text-decoration: underline; }")
                          .arg(css(color))
-                         .arg(pixelSize)));
+                         .arg(pixelSize)), b));
     return b;
 }
 
@@ -502,9 +503,9 @@ QWidget* SettingsView::buildFeedbackSection() {
         b->setObjectName(QLatin1String(k.name));
         AccessibleNames::nameAfter(b, k.title);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
+        b->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 6px;"
                                         " padding: 6px 12px; font-size: 11px; font-weight: 500; }")
-                             .arg(css(k.fill))));
+                             .arg(css(k.fill))), b));
         // Both open the same, fresh feedback form.
         connect(b, &QPushButton::clicked, this, [this] {
             if (m_bindings.openFeedback) m_bindings.openFeedback();
@@ -537,7 +538,7 @@ void SettingsView::refresh() {
     m_throttleSlider->setAccessibleName(L10n::a11yNamedValue(L10n::settingsIOThrottle(), SettingsValues::throttleText(throttle)));
     m_throttleSlider->setAccessibleDescription(SettingsValues::throttleText(throttle));
     AccessibleNames::setValueText(m_throttleSlider, SettingsValues::throttleText(throttle));
-    m_throttleValue->setStyleSheet(QStringLiteral("color: %1;").arg(css(throttle == 0 ? secondary() : orange())));
+    m_throttleValue->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(throttle == 0 ? secondary() : orange())), m_throttleValue));
     {
         const QSignalBlocker block(m_throttleSlider);
         m_throttleSlider->setValue(SettingsValues::throttleSliderStop(throttle));
@@ -550,7 +551,7 @@ void SettingsView::refreshScheme() {
                                               SettingsValues::shownText(m_store, Keys::checksumAlgorithm));
     const QColor color = named(VerifySchemes::colorName(m_selectedScheme));
     m_schemeIcon->setText(SymbolGlyphs::glyph(VerifySchemes::icon(m_selectedScheme)));
-    m_schemeIcon->setStyleSheet(QStringLiteral("color: %1;").arg(css(color)));
+    m_schemeIcon->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(color)), m_schemeIcon));
     m_schemeLabel->setText(VerifySchemes::label(m_selectedScheme));
     m_schemeButton->setAccessibleName(L10n::a11yVerificationMethod(VerifySchemes::label(m_selectedScheme)));
     for (QAction* action : m_schemeMenu->actions()) {

@@ -1,4 +1,5 @@
 #include "views/settings/ShortcutPickerView.h"
+#include "views/shared/ReadableText.h"
 
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
@@ -87,8 +88,8 @@ ShortcutPickerView::ShortcutPickerView(Bindings bindings, QWidget* parent)
     titleRow->addStretch(1);
     auto* done = new QPushButton(L10n::shortcutPickerDone(), this);
     done->setObjectName(QStringLiteral("shortcutPickerDone"));
-    done->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; font-weight: 500; padding: 3px 12px; }")
-                            .arg(css(blue()))));
+    done->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { color: %1; font-size: 13px; font-weight: 500; padding: 3px 12px; }")
+                            .arg(css(blue()))), done));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     titleRow->addWidget(done);
@@ -232,10 +233,10 @@ void ShortcutPickerView::redraw() {
     const int raw = m_bindings.modifierRaw ? m_bindings.modifierRaw() : 16;
     const QColor tint = m_conflict ? red() : blue();
     m_badge->setText(currentDisplay(key, raw));
-    m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 7px;"
+    m_badge->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 7px;"
                                           " padding: 5px 12px; }")
                                .arg(css(tint), css(withAlpha(tint, m_conflict ? 0.08 : 0.06)),
-                                    css(withAlpha(tint, m_conflict ? 0.2 : 0.12))));
+                                    css(withAlpha(tint, m_conflict ? 0.2 : 0.12))), m_badge));
     m_warning->setVisible(m_conflict);
     m_banner->setVisible(m_conflict);
     m_inUse->setText(SymbolGlyphs::glyph(QStringLiteral("exclamationmark.triangle.fill")) + QStringLiteral(" ") +
@@ -258,9 +259,9 @@ void ShortcutPickerView::redraw() {
         b->setFont(mono(12, QFont::Medium));
         b->setMinimumHeight(28);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
+        b->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
                                         " padding: 5px 7px; }")
-                             .arg(css(blue()), css(withAlpha(blue(), 0.06)), css(withAlpha(blue(), 0.15))));
+                             .arg(css(blue()), css(withAlpha(blue(), 0.06)), css(withAlpha(blue(), 0.15))), b));
         connect(b, &QPushButton::clicked, this, [this, s] { applySuggestion(s); });
         m_suggestionLayout->addWidget(b);
     }
@@ -272,10 +273,10 @@ void ShortcutPickerView::redraw() {
     for (QPushButton* cell : std::as_const(m_keyCells)) {
         const bool selected = cell->text().toLower() == key.toLower();
         cell->setProperty("selected", selected);
-        cell->setStyleSheet(selected ? QStringLiteral("QPushButton { color: white; border-radius: 6px; padding: 6px 0;"
+        cell->setStyleSheet(ReadableText::readableSheet(selected ? QStringLiteral("QPushButton { color: white; border-radius: 6px; padding: 6px 0;"
                                                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
                                            .arg(css(blue().lighter(115)), css(blue()))
                                      : QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 6px; padding: 6px 0; }")
-                                           .arg(css(primary()), css(withAlpha(primary(), 0.06))));
+                                           .arg(css(primary()), css(withAlpha(primary(), 0.06))), cell));
     }
 }

@@ -1,4 +1,5 @@
 #include "views/settings/TemplateEditorView.h"
+#include "views/shared/ReadableText.h"
 
 #include "engine/FolderNameCheck.h"
 #include "l10n/L10n.h"
@@ -87,9 +88,9 @@ TemplateEditorView::TemplateEditorView(Draft draft, bool isNewTemplate, std::fun
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_save = new QPushButton(L10n::save(), this);
     m_save->setObjectName(QStringLiteral("templateEditorSave"));
-    m_save->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 5px; padding: 3px 12px; }"
+    m_save->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 5px; padding: 3px 12px; }"
                                          " QPushButton:disabled { background: %2; }")
-                              .arg(css(blue()), css(withAlpha(secondary(), 0.3))));
+                              .arg(css(blue()), css(withAlpha(secondary(), 0.3))), m_save));
     connect(m_save, &QPushButton::clicked, this, &TemplateEditorView::save);
     header->addWidget(cancel);
     header->addWidget(m_save);

@@ -1,4 +1,5 @@
 #include "views/settings/TemplateManagerView.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "platform/AppPaths.h"
@@ -35,8 +36,8 @@ QLabel* badge(QWidget* parent, const QString& text, const QColor& color) {
     f.setPixelSize(Fonts::scaled(8));
     f.setWeight(QFont::Medium);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 2px; padding: 1px 4px; }")
-                         .arg(css(color), css(withAlpha(color, 0.1))));
+    l->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 2px; padding: 1px 4px; }")
+                         .arg(css(color), css(withAlpha(color, 0.1))), l));
     return l;
 }
 
@@ -46,11 +47,11 @@ QPushButton* textButton(QWidget* parent, const QString& text, int pixelSize, QFo
     b->setObjectName(objectName);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px;"
+    b->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px;"
                                     " font-weight: %3; padding: 2px 4px; }")
                          .arg(css(color))
                          .arg(pixelSize)
-                         .arg(weight == QFont::Medium ? 500 : 400)));
+                         .arg(weight == QFont::Medium ? 500 : 400)), b));
     return b;
 }
 
@@ -181,9 +182,9 @@ QPushButton* TemplateManagerView::rowButton(QWidget* row, const QString& symbol,
     b->setCursor(Qt::PointingHandCursor);
     b->setToolTip(help.toHtmlEscaped());
     b->setFixedSize(22, 22);
-    b->setStyleSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px; }")
+    b->setStyleSheet(ReadableText::readableSheet(Fonts::scaledSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px; }")
                          .arg(css(color))
-                         .arg(pixelSize + 2)));
+                         .arg(pixelSize + 2)), b));
     return b;
 }
 

@@ -1,6 +1,7 @@
 #include "views/shared/ButtonStyles.h"
 #include "views/shared/AccessibleNames.h"
 #include "views/shared/Fonts.h"
+#include "views/shared/Palette.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -72,6 +73,9 @@ void CelebrationButton::paintEvent(QPaintEvent*) {
 
     QColor fill = m_style.color();
     fill.setAlphaF(static_cast<float>(isEnabled() ? opacity : opacity * 0.5));
+    // The white label must read on the fill: the fill's hue is kept and only
+    // darkened as far as that needs (a disabled button asks no contrast).
+    if (isEnabled()) fill = Palette::fillUnder(fill);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), CelebrationButtonStyle::kCornerRadius, CelebrationButtonStyle::kCornerRadius);
     painter.fillPath(shape, fill);

@@ -1,6 +1,7 @@
 #include "views/shared/ClickableRow.h"
 
 #include "views/shared/AccessibleNames.h"
+#include "views/shared/ReadableText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,6 +22,7 @@ void ClickableRow::addPart(QWidget* part, int stretch) {
 void ClickableRow::setBackground(const QColor& color, double radius) {
     m_background = color;
     m_radius = radius;
+    ReadableText::setGround(this, color);
     update();
 }
 

@@ -1,4 +1,5 @@
 #include "views/shared/FittedLabel.h"
+#include "views/shared/ReadableText.h"
 
 #include "views/shared/ElidedLabel.h"
 
@@ -83,7 +84,8 @@ void FittedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QFont f = fittedFont();
     painter.setFont(f);
-    painter.setPen(m_color);
+    // The hue it was given, readable on what it stands on.
+    painter.setPen(Palette::readableOn(m_color, ReadableText::groundOf(this), ReadableText::ratioFor(this)));
     const QFontMetrics metrics(f);
     const QString shown = metrics.elidedText(m_text, m_elideMode, width());
     // The line sits in the middle, with room below its baseline for every glyph.

@@ -49,6 +49,8 @@ double luminance(const QColor& color) {
 
 QColor windowColor() { return QApplication::palette().color(QPalette::Window); }
 
+constexpr double kRoundingMargin = 0.15;
+
 }  // namespace
 
 double contrastRatio(const QColor& a, const QColor& b) {
@@ -57,7 +59,11 @@ double contrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor readableOn(const QColor& text, const QColor& background, double ratio) {
+QColor readableOn(const QColor& text, const QColor& background, double asked) {
+    // A hair above the ratio asked: a ground of translucent layers is drawn in
+    // steps of 1/255 and text is antialiased, so a colour that reads at the
+    // ratio exactly on paper may show a few hundredths below it.
+    const double ratio = asked + kRoundingMargin;
     const QColor solid = blend(background, QColor(text.red(), text.green(), text.blue()), text.alphaF());
     if (contrastRatio(solid, background) >= ratio) return solid;
     // Walk the lightness away from the background's: toward black on a light
@@ -78,6 +84,31 @@ QColor readableOn(const QColor& text, const QColor& background, double ratio) {
 }
 
 QColor textColor(const QColor& accent) { return readableOn(accent, windowColor()); }
+
+QColor glyphColor(const QColor& accent) { return readableOn(accent, windowColor(), kLargeTextContrast); }
+
+QColor tintGround(const QColor& tint, int alpha) {
+    return blend(windowColor(), QColor(tint.red(), tint.green(), tint.blue()), alpha / 255.0 * tint.alphaF());
+}
+
+QColor textOnTint(const QColor& accent, const QColor& tint, int alpha) { return readableOn(accent, tintGround(tint, alpha)); }
+
+QColor textOnOwnTint(const QColor& accent, int alpha) { return textOnTint(accent, accent, alpha); }
+
+QColor fillUnder(const QColor& fill, const QColor& text, double ratio) {
+    // The fill is drawn opaque under the text for the measure: the fill is
+    // the colour moved, the text stays as it is.
+    const QColor solid = blend(windowColor(), QColor(fill.red(), fill.green(), fill.blue()), fill.alphaF());
+    return readableOn(solid, text, ratio);
+}
+
+QColor dimmedText(double opacity) { return dimmedTextOn(opacity, windowColor()); }
+
+QColor dimmedTextOn(double opacity, const QColor& ground) { return readableOn(withAlpha(primary(), opacity), ground); }
+
+QColor window() { return windowColor(); }
+
+QColor base() { return QApplication::palette().color(QPalette::Base); }
 
 QColor secondaryText() { return readableOn(QApplication::palette().color(QPalette::Mid), windowColor()); }
 

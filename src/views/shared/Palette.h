@@ -39,6 +39,9 @@ QColor secondaryText();
 double contrastRatio(const QColor& a, const QColor& b);
 // The contrast WCAG asks of body text.
 constexpr double kBodyTextContrast = 4.5;
+// The contrast WCAG asks of large text (18 pt, or 14 pt bold) and of
+// graphics a user must make out (a glyph standing for a state).
+constexpr double kLargeTextContrast = 3.0;
 // `text` with its hue and saturation kept and its lightness moved away from
 // `background` just far enough to read at `ratio` on it; a colour that
 // already does is returned as it is. A translucent `text` is first flattened
@@ -46,6 +49,25 @@ constexpr double kBodyTextContrast = 4.5;
 QColor readableOn(const QColor& text, const QColor& background, double ratio = kBodyTextContrast);
 // An accent colour as text on the window: readableOn() the window colour.
 QColor textColor(const QColor& accent);
+// An accent colour as a glyph or large text on the window: readable at 3 : 1.
+QColor glyphColor(const QColor& accent);
+// The ground of a text on a tint: the window with `tint` laid over it at
+// the opacity `alpha` (0 to 255), as a chip or banner of that tint shows.
+QColor tintGround(const QColor& tint, int alpha);
+// An accent colour as text on a tint of `tint` at `alpha` over the window.
+QColor textOnTint(const QColor& accent, const QColor& tint, int alpha);
+// An accent colour as text on a faint tint of its own colour (a pill).
+QColor textOnOwnTint(const QColor& accent, int alpha);
+// The fill of a button that carries `text` (white) on it: the fill's hue
+// kept, darkened (or lightened) until the text reads on it at `ratio`.
+QColor fillUnder(const QColor& fill, const QColor& text = QColor(255, 255, 255), double ratio = kBodyTextContrast);
+// A text at an opacity of the window's text colour (a faint grey), made
+// opaque and held at body-text contrast on `ground` (the window by default).
+QColor dimmedText(double opacity);
+QColor dimmedTextOn(double opacity, const QColor& ground);
+// The window's colour and the colour of an input field's or list's ground.
+QColor window();
+QColor base();
 
 // A named colour of the desktop palette ("blue", "teal", "secondaryLabel"…);
 // a name it does not know gives the secondary colour.

@@ -23,6 +23,31 @@ QString withPathBreaks(const QString& text) {
     return result;
 }
 
+// A file's name too long to stay whole ("SHA256_MANIFEST.json") may break
+// after the marks that part its words: in a narrow column or a large font a
+// name of twenty letters is wider than the line. A short one
+// ("Wedding_2026") stays whole.
+constexpr qsizetype kLongestWholeName = 12;
+
+bool partsANamesWords(QChar c) { return c == QLatin1Char('_') || c == QLatin1Char('.'); }
+
+QString withLongNamesBroken(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString result;
+    qsizetype runStart = 0;
+    for (qsizetype next = breaks.toNextBoundary(); runStart < text.size(); next = breaks.toNextBoundary()) {
+        const qsizetype runEnd = next < 0 ? text.size() : next;
+        const bool longName = text.mid(runStart, runEnd - runStart).trimmed().size() > kLongestWholeName;
+        for (qsizetype i = runStart; i < runEnd; ++i) {
+            result += text.at(i);
+            const bool wordGoesOn = i + 1 < runEnd && text.at(i + 1).isLetterOrNumber();
+            if (longName && partsANamesWords(text.at(i)) && wordGoesOn) result += kZeroWidthSpace;
+        }
+        runStart = runEnd;
+    }
+    return result;
+}
+
 // A run of characters with no place to break that is longer than
 // kLongestUnbrokenRun gets one every kLongestUnbrokenRun characters, never
 // inside a character made of two code units.
@@ -49,6 +74,6 @@ QString withLongRunsBroken(const QString& text) {
 
 }  // namespace
 
-QString breakable(const QString& text) { return withLongRunsBroken(withPathBreaks(text)); }
+QString breakable(const QString& text) { return withLongRunsBroken(withLongNamesBroken(withPathBreaks(text))); }
 
 }  // namespace WrappingPaths

@@ -1,4 +1,5 @@
 #include "views/volumepicker/BatchVolumeRow.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "platform/TextUtil.h"
@@ -73,9 +74,9 @@ void BatchVolumeRow::setTicked(bool ticked, const std::optional<QString>& ownDes
                                                L10n::volPickerAssignTarget();
     m_destination->setText(label + QLatin1Char(' ') + SymbolGlyphs::glyph(QStringLiteral("chevron.up.chevron.down")));
     m_destination->setToolTip(ownDestination ? L10n::volPickerClickSwitchFolder() : L10n::volPickerAssignCopyTarget());
-    m_destination->setStyleSheet(
+    m_destination->setStyleSheet(ReadableText::readableSheet(
         QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 5px; padding: 3px 7px; }"
                        " QToolButton::menu-indicator { image: none; width: 0; }")
-            .arg(css(color), css(withAlpha(color, ownDestination ? 0.08 : 0.10))));
+            .arg(css(color), css(withAlpha(color, ownDestination ? 0.08 : 0.10))), m_destination));
     m_destination->setProperty("assigned", ownDestination.has_value());
 }

@@ -1,4 +1,5 @@
 #include "views/volumepicker/DeselectRow.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
@@ -25,8 +26,8 @@ DeselectRow::DeselectRow(QWidget* parent) : VolumeListRow(parent) {
     content()->addWidget(m_text, 1);
     m_notSelected = passive(VolumeBadges::label(L10n::volPickerNotSelected(), Size::caption, QFont::Normal, blue(), this));
     m_notSelected->setObjectName(QStringLiteral("notSelectedBadge"));
-    m_notSelected->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 3px 8px; }")
-                                     .arg(css(blue()), css(withAlpha(blue(), 0.10))));
+    m_notSelected->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 3px 8px; }")
+                                     .arg(css(blue()), css(withAlpha(blue(), 0.10))), m_notSelected));
     content()->addWidget(m_notSelected);
     setDividerBelow(true);
     setNothingChosen(true);

@@ -1,4 +1,5 @@
 #include "views/volumepicker/DestinationSection.h"
+#include "views/shared/ReadableText.h"
 
 #include "views/shared/ButtonStyles.h"
 #include "l10n/L10n.h"
@@ -125,7 +126,7 @@ QWidget* DestinationSection::buildCurrentRow() {
     change->setFlat(true);
     change->setCursor(Qt::PointingHandCursor);
     setCardFont(change, Size::caption);
-    change->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 4px; }").arg(css(blue())));
+    change->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 4px; }").arg(css(blue())), change));
     connect(change, &QPushButton::clicked, m_picker, &VolumePicker::pickDestinationFolder);
     chosen->addWidget(change);
     layout->addWidget(m_chosenRow);
@@ -136,8 +137,8 @@ QWidget* DestinationSection::buildCurrentRow() {
     m_chooseButton->setObjectName(QStringLiteral("selectDestinationButton"));
     TappablePlainButtonStyle::apply(m_chooseButton);
     setCardFont(m_chooseButton, Size::callout);
-    m_chooseButton->setStyleSheet(m_chooseButton->styleSheet() +
-                                  QStringLiteral("QPushButton { color: %1; text-align: left; }").arg(css(blue())));
+    m_chooseButton->setStyleSheet(ReadableText::readableSheet(m_chooseButton->styleSheet() +
+                                  QStringLiteral("QPushButton { color: %1; text-align: left; }").arg(css(blue())), m_chooseButton));
     connect(m_chooseButton, &QPushButton::clicked, m_picker, &VolumePicker::pickDestinationFolder);
     layout->addWidget(m_chooseButton);
     return box;
@@ -162,7 +163,7 @@ QWidget* DestinationSection::buildAssignmentStatus() {
     m_clearAssignment->setFlat(true);
     m_clearAssignment->setCursor(Qt::PointingHandCursor);
     setCardFont(m_clearAssignment, Size::caption2);
-    m_clearAssignment->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 1px 2px; }").arg(css(red())));
+    m_clearAssignment->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 1px 2px; }").arg(css(red())), m_clearAssignment));
     connect(m_clearAssignment, &QPushButton::clicked, m_picker,
             [this] { m_picker->animated(ViewAnimation::kDefaultMs, [this] { m_picker->clearAssignment(); }); });
     counts->addWidget(m_clearAssignment);
@@ -209,7 +210,7 @@ QWidget* DestinationSection::buildQuickTargets() {
     manage->setObjectName(QStringLiteral("managePresetsButton"));
     TappablePlainButtonStyle::apply(manage);
     setCardFont(manage, 10);
-    manage->setStyleSheet(manage->styleSheet() + QStringLiteral("QPushButton { color: %1; }").arg(css(blue())));
+    manage->setStyleSheet(ReadableText::readableSheet(manage->styleSheet() + QStringLiteral("QPushButton { color: %1; }").arg(css(blue())), manage));
     connect(manage, &QPushButton::clicked, m_picker, &VolumePicker::openPresetManager);
     head->addWidget(manage);
     area->addLayout(head);

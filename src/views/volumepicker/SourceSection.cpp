@@ -1,4 +1,5 @@
 #include "views/volumepicker/SourceSection.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "views/shared/Palette.h"
@@ -86,7 +87,7 @@ SourceSection::SourceSection(VolumePicker* picker, QWidget* parent)
     dividerLine->setContentsMargins(12, 0, 12, 0);
     auto* rule = new QFrame(m_legendDivider);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: %1;").arg(css(withAlpha(primary(), 0.1))));
+    rule->setStyleSheet(ReadableText::readableSheet(QStringLiteral("color: %1;").arg(css(withAlpha(primary(), 0.1))), rule));
     dividerLine->addWidget(rule);
     m_listLayout->addWidget(m_legendDivider);
     m_listLayout->addStretch();
@@ -119,8 +120,8 @@ QWidget* SourceSection::buildToolbar() {
     row->addStretch();
     m_count = VolumeBadges::label(QString(), Size::caption, QFont::Medium, blue(), bar);
     m_count->setObjectName(QStringLiteral("selectedCountBadge"));
-    m_count->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 3px 8px; }")
-                               .arg(css(blue()), css(withAlpha(blue(), 0.08))));
+    m_count->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 3px 8px; }")
+                               .arg(css(blue()), css(withAlpha(blue(), 0.08))), m_count));
     row->addWidget(m_count);
     return bar;
 }

@@ -1,4 +1,5 @@
 #include "views/volumepicker/VolumeBadges.h"
+#include "views/shared/ReadableText.h"
 
 #include "model/CameraPosition.h"
 #include "model/VolumeIconKind.h"
@@ -22,11 +23,11 @@ QLabel* capsule(const QString& text, int pixelSize, QFont::Weight weight, const 
     chip->setAlignment(Qt::AlignCenter);
     setCardFont(chip, pixelSize, weight);
     const int radius = (chip->fontMetrics().height() + 2 * verticalPadding) / 2;
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; padding: %4px %5px; }")
+    chip->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; padding: %4px %5px; }")
                             .arg(css(color), css(withAlpha(color, fillOpacity)))
                             .arg(radius)
                             .arg(verticalPadding)
-                            .arg(horizontalPadding));
+                            .arg(horizontalPadding), chip));
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
 }
@@ -42,7 +43,7 @@ QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QC
 
 void restyle(QLabel* label, int pixelSize, QFont::Weight weight, const QColor& color) {
     setCardFont(label, pixelSize, weight);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(css(color)));
+    label->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(css(color)), label));
 }
 
 QLabel* volumeTypeBadge(VolumeIconKind kind, QWidget* parent, int horizontalPadding, int verticalPadding) {

@@ -1,4 +1,5 @@
 #include "views/volumepicker/VolumePicker.h"
+#include "views/shared/ReadableText.h"
 
 #include "l10n/L10n.h"
 #include "model/CameraPosition.h"
@@ -142,10 +143,10 @@ void VolumePicker::paintModeToggle() {
     const double toBatch = m_modeHighlight->value();
     const int radius = (m_singleButton->fontMetrics().height() + 12) / 2;
     const auto look = [radius](QPushButton* button, double lit, const QColor& color) {
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
+        button->setStyleSheet(ReadableText::readableSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
                                              " border-radius: %3px; padding: 6px 12px; }")
                                   .arg(css(blend(secondary(), QColor(Qt::white), lit)), css(withAlpha(color, lit)))
-                                  .arg(radius));
+                                  .arg(radius), button));
     };
     look(m_singleButton, 1 - toBatch, blue());
     look(m_batchButton, toBatch, orange());
