@@ -576,6 +576,20 @@ struct CleanupService::DeletionRun {
             return proof;
         }
         if (guarded && !proofs.checks.at(size_t(cardIndex))->cardShowsEveryChange()) {
+            // Its bytes are read once its name is set aside; whether a copy
+            // of it still stands is looked at before, so that a file none
+            // can prove keeps its name untouched.
+            const CardCopyProofs::CoveredFile* covered =
+                coverage.covering(entry.recordPath, entry.file.size, entry.file.modifiedMs);
+            const VerifiedCopyCheck::State standing = proofs.checks.at(size_t(cardIndex))->checkAny(
+                covered->copies, nullptr, nullptr,
+                VerifiedCopyCheck::FileId{quint64(opened.st_dev), quint64(opened.st_ino)});
+            if (const std::optional<FileGap> gap = CardCopyProofs::gapOf(standing)) {
+                proof.kind = FileProof::Kind::notProven;
+                proof.reason = FileGaps::reason(*gap);
+                proof.gap = gap;
+                return proof;
+            }
             proof.kind = FileProof::Kind::proven;
             proof.identity = opened;
             proof.readOnceAside = true;

@@ -657,6 +657,34 @@ TEST_P(CleanupCardDrive, ACardOfPhotosOfDaysBeforeIsCleanedWhole) {
     EXPECT_FALSE(service.errorMessage().has_value()) << service.errorMessage().value_or(QString()).toStdString();
 }
 
+// A card file whose copy is gone since the copy stays as it is on every
+// card drive, also in a FAT16 root folder with no room for a set-aside
+// name (where a refused rename can cost the file its entry).
+TEST_P(CleanupCardDrive, AFileWhoseCopyIsGoneStaysWhereItIs) {
+    const QString skip = mountFreshCardAs(GetParam());
+    if (!skip.isEmpty()) GTEST_SKIP() << skip.toStdString();
+    writeCardFilesOn(GetParam());
+    if (HasFatalFailure()) return;
+    copyCard();
+    if (HasFatalFailure()) return;
+    fillRootFolderOn(GetParam());
+    if (HasFatalFailure()) return;
+    QStringList gone{photoPath(1)};
+    if (GetParam() == CardDrive::fuseFat16FullRoot) gone << rootPhoto(1);
+    std::map<std::string, std::string> expected;
+    for (const QString& path : gone) {
+        ASSERT_TRUE(QFile::remove(copyOf(path))) << path.toStdString();
+        expected[path.toStdString()] = FileGaps::reason(FileGap::copyMissing).toStdString();
+    }
+    const int mediaFiles = int(left().size());
+
+    std::map<std::string, std::string> stayed;
+    for (const auto& [path, reason] : cleanEverything()) stayed[path.toStdString()] = reason.toStdString();
+    EXPECT_EQ(stayed, expected);
+    EXPECT_EQ(left(), gone);
+    EXPECT_EQ(service.deletedCount(), mediaFiles - int(gone.size()));
+}
+
 INSTANTIATE_TEST_SUITE_P(CardsOfTheirOwnDrive, CleanupCardDrive, kCardDrives,
                          [](const ::testing::TestParamInfo<CardDrive>& info) { return nameOf(info.param); });
 
