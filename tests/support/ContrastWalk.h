@@ -16,7 +16,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <optional>
 
 // Every text of a shown window measured against its ground with the WCAG
 // formula. The ground is what the screen shows behind the text: the colour
@@ -174,16 +173,16 @@ struct Measure {
 // is the colour most of the box shows; never `notGround`, the text's own
 // colour where it is known: a bold glyph in a box drawn tight around it
 // covers more of it than what lies behind.
-inline Measure measure(const QImage& image, const QRect& box, std::optional<QRgb> notGround = std::nullopt) {
+inline Measure measure(const QImage& image, const QRect& box, const QColor& notGround = QColor()) {
     QHash<QRgb, int> counts;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) ++counts[image.pixel(x, y) | 0xff000000u];
     Measure m;
     int most = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most && (!notGround || it.key() != (*notGround | 0xff000000u)))
+        if (it.value() > most && (!notGround.isValid() || it.key() != (notGround.rgb() | 0xff000000u)))
             most = it.value(), m.ground = QColor::fromRgb(it.key());
-    if (most == 0 && notGround) m.ground = QColor::fromRgb(*notGround);  // nothing but the text's colour
+    if (most == 0 && notGround.isValid()) m.ground = QColor::fromRgb(notGround.rgb());  // nothing but the text's colour
     m.text = m.ground;
     m.ratio = 1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
@@ -242,10 +241,9 @@ inline QStringList faults(QWidget* root, const QStringList& passedBy = {}) {
         if (const QWidget* top = root->childAt(box.center());
             top && top != widget && !widget->isAncestorOf(top) && !top->isAncestorOf(widget))
             continue;
-        const std::optional<QRgb> ownColour =
-            drawsFromPalette(widget)
-                ? std::optional<QRgb>(widget->palette().color(QPalette::Active, widget->foregroundRole()).rgb())
-                : std::nullopt;
+        const QColor ownColour = drawsFromPalette(widget)
+                                     ? QColor::fromRgb(widget->palette().color(QPalette::Active, widget->foregroundRole()).rgb())
+                                     : QColor();
         const Measure seen = measure(image, box, ownColour);
         // Nothing drawn there at all (a row fading in): nothing to measure.
         if (seen.text == seen.ground) continue;
