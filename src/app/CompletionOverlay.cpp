@@ -270,7 +270,9 @@ QWidget* CompletionOverlay::buildStats(QWidget* parent) {
     const QList<Row> rows = {
         {QStringLiteral("memorychip.fill"), Palette::blue(), L10n::contentSource(), QStringLiteral("statSource")},
         {QStringLiteral("folder.fill"), kGreen, L10n::contentDestinationTarget(), QStringLiteral("statDestination")},
-        {QStringLiteral("doc.fill"), Palette::indigo(), L10n::contentFileCount(), QStringLiteral("statFiles")},
+        // The stacked sheet the cleanup's file count shows: the filled page
+        // draws as an empty upright box, which reads as a missing glyph.
+        {QStringLiteral("doc"), Palette::indigo(), L10n::contentFileCount(), QStringLiteral("statFiles")},
         {QStringLiteral("internaldrive.fill"), Palette::purple(), L10n::contentDataTotal(), QStringLiteral("statBytes")},
         {QStringLiteral("clock.fill"), kOrange, L10n::contentDuration(), QStringLiteral("statDuration")},
         {QStringLiteral("speedometer"), Palette::blue(), L10n::contentAvgSpeed(), QStringLiteral("statSpeed")},

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 // Every text of a shown window measured against its ground with the WCAG
 // formula. The ground is what the screen shows behind the text: the colour
@@ -23,7 +24,8 @@
 // colour is the one Qt draws it in: for labels and Qt's own buttons the
 // foreground of their palette once polished (a style sheet's "color" lands
 // there), with every colour a label's markup names as well; a button that
-// paints itself (a filled capsule) is drawn alone at twice its size, so the
+// paints itself (a filled capsule) or takes a checked state's colours from
+// a style sheet is drawn alone at twice its size over the ground seen there, so the
 // strokes of its text have whole pixels of their colour, and its text is
 // the pixel that stands out from its fill the most. Words are held to
 // 4.5 : 1 (3 : 1 when large); a text of glyphs alone, a picture, to 3 : 1.
@@ -148,19 +150,24 @@ inline QList<QColor> markupColors(const QLabel* label) {
 // The window (or sheet) as the screen shows it.
 inline QImage drawn(QWidget* root) { return root->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// `widget` alone, drawn at twice its size.
-inline QImage drawnLarge(QWidget* widget) {
+// `widget` alone, drawn at twice its size over `ground`.
+inline QImage drawnLarge(QWidget* widget, const QColor& ground) {
     QImage image(widget->size() * 2, QImage::Format_RGB32);
     image.setDevicePixelRatio(2);
-    image.fill(Qt::magenta);
+    image.fill(ground);
     widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 
-// Whether the widget's text is drawn from its palette: labels, and Qt's own buttons.
+// Whether the widget's text is drawn from its palette: labels, and Qt's own
+// buttons as the style draws them. A style sheet may give a checked button
+// another colour (":checked { color: white }"), which its palette does not
+// show: such a button is measured as it paints.
 inline bool drawsFromPalette(const QWidget* widget) {
     if (qobject_cast<const QLabel*>(widget)) return true;
-    return QByteArray(widget->metaObject()->className()).startsWith('Q');
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return QByteArray(widget->metaObject()->className()).startsWith('Q') &&
+           !(button && button->isChecked() && widget->testAttribute(Qt::WA_StyleSheet));
 }
 
 struct Measure {
@@ -173,15 +180,41 @@ struct Measure {
 // is the colour most of the box shows; never `notGround`, the text's own
 // colour where it is known: a bold glyph in a box drawn tight around it
 // covers more of it than what lies behind.
+//
+// A gradient (a button's face) is many shades a hair apart, each of fewer
+// pixels than a solid frame round it: the shades are counted together, all
+// within a ratio of kOneShade of one another, and the ground is the most
+// frequent colour of the largest such band.
+constexpr double kOneShade = 1.1;
+
 inline Measure measure(const QImage& image, const QRect& box, const QColor& notGround = QColor()) {
     QHash<QRgb, int> counts;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) ++counts[image.pixel(x, y) | 0xff000000u];
-    Measure m;
-    int most = 0;
+    struct Shade {
+        double luminance;
+        QRgb rgb;
+        int count;
+    };
+    std::vector<Shade> shades;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most && (!notGround.isValid() || it.key() != (notGround.rgb() | 0xff000000u)))
-            most = it.value(), m.ground = QColor::fromRgb(it.key());
+        if (!notGround.isValid() || it.key() != (notGround.rgb() | 0xff000000u))
+            shades.push_back({Palette::contrastRatio(QColor::fromRgb(it.key()), Qt::black), it.key(), it.value()});
+    std::sort(shades.begin(), shades.end(), [](const Shade& a, const Shade& b) { return a.luminance < b.luminance; });
+    Measure m;
+    int widest = 0;
+    int most = 0;
+    std::size_t first = 0;
+    int inBand = 0;
+    for (std::size_t last = 0; last < shades.size(); ++last) {
+        inBand += shades[last].count;
+        while (shades[last].luminance / shades[first].luminance > kOneShade) inBand -= shades[first++].count;
+        if (inBand <= widest) continue;
+        widest = inBand;
+        most = 0;
+        for (std::size_t i = first; i <= last; ++i)
+            if (shades[i].count > most) most = shades[i].count, m.ground = QColor::fromRgb(shades[i].rgb);
+    }
     if (most == 0 && notGround.isValid()) m.ground = QColor::fromRgb(notGround.rgb());  // nothing but the text's colour
     m.text = m.ground;
     m.ratio = 1;
@@ -207,14 +240,7 @@ inline QString where(const QWidget* widget) {
 // Every label and button of `root` with a text in view that reads below
 // what WCAG asks of it, one line each. Disabled controls are passed by, as
 // WCAG passes them.
-// Whether `widget` stands inside a widget named one of `names`.
-inline bool inside(const QWidget* widget, const QStringList& names) {
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (names.contains(w->objectName())) return true;
-    return false;
-}
-
-inline QStringList faults(QWidget* root, const QStringList& passedBy = {}) {
+inline QStringList faults(QWidget* root) {
     const QImage image = drawn(root);
     // To look at what was measured: REDOROZ_CONTRAST_PICTURES names a folder.
     if (const QString folder = qEnvironmentVariable("REDOROZ_CONTRAST_PICTURES"); !folder.isEmpty()) {
@@ -226,7 +252,6 @@ inline QStringList faults(QWidget* root, const QStringList& passedBy = {}) {
     for (QWidget* widget : root->findChildren<QWidget*>()) {
         if (!qobject_cast<QLabel*>(widget) && !qobject_cast<QAbstractButton*>(widget)) continue;
         if (!widget->isVisibleTo(root) || !widget->isEnabled() || widget->window() != root->window()) continue;
-        if (inside(widget, passedBy)) continue;
         const QString text = shownText(widget);
         if (text.isEmpty()) continue;
         QRect box = widget->visibleRegion().boundingRect().intersected(widget->contentsRect());
@@ -253,15 +278,14 @@ inline QStringList faults(QWidget* root, const QStringList& passedBy = {}) {
             m.text = Palette::blend(m.ground, QColor(given.rgb()), given.alphaF());
             m.ratio = Palette::contrastRatio(m.text, m.ground);
         } else {
-            const QImage alone = drawnLarge(widget);
-            const Measure painted = measure(alone, alone.rect());
-            // Its own fill where it paints one; the window's ground where it is clear.
-            m.ground = painted.ground == QColor(Qt::magenta) ? seen.ground : painted.ground;
+            // Over the ground the window shows: its own fill where it paints
+            // one (a translucent one laid over that ground), the window's where it is clear.
+            const QImage alone = drawnLarge(widget, seen.ground);
+            m.ground = measure(alone, alone.rect()).ground;
             m.ratio = 1;
             for (int y = 0; y < alone.height(); ++y)
                 for (int x = 0; x < alone.width(); ++x) {
                     const QColor c = QColor::fromRgb(alone.pixel(x, y));
-                    if (c == QColor(Qt::magenta)) continue;
                     if (const double ratio = Palette::contrastRatio(c, m.ground); ratio > m.ratio) m.ratio = ratio, m.text = c;
                 }
         }

@@ -151,7 +151,8 @@ public:
     // one another; the second card is mounted half-way; the completion card
     // comes of a copy of both cards, whose verified copies the cleanup scenes
     // after it look at; three near the end hold a copy part-way; the last
-    // deletes from card A what it can). Each closes the sheet the scene
+    // but one deletes from card A what it can; the last copies both cards
+    // again, card A failing its stills). Each closes the sheet the scene
     // before it opened and ends the copy it held.
     QList<Scene> scenes() {
         QList<Scene> list = {
@@ -201,6 +202,8 @@ public:
             {QStringLiteral("cleanup: done step, a photo and a folder could not be removed"), QStringLiteral("cleanup-stayed"),
              [this](QString& why) { return showCleanupStayed(why); }, [this] { scrollDoneStepTo(QStringLiteral("stayedHeading")); },
              [this] { return whyNoImmutableMarks(); }},
+            {QStringLiteral("the completion card of both cards, card A's stills failed"), QStringLiteral("completion-failed"),
+             [this](QString& why) { return showCompletionWithFailures(why); }},
         };
         return eachFromAClearWindow(list);
     }
@@ -507,6 +510,45 @@ private:
             return false;
         }
         return m_window->findChild<CompletionOverlay*>() != nullptr;
+    }
+
+    // Both cards copied into a folder where a file stands in the place of
+    // card A's stills folder: card B completes, card A's stills fail. The
+    // completion card sums up both, card A's failure in its notes, under
+    // the alert that names the failed card.
+    bool showCompletionWithFailures(QString& why) {
+        dismissCompletionCard();
+        if (!mountSecondCard(why)) return false;
+        CardFiles::fill(m_cardA, QStringLiteral("C"), 6, 12);
+        CardFiles::fill(m_cardB, QStringLiteral("D"), 3, 2);
+        const QString folder = m_destinationRoot.filePath(QStringLiteral("PartlyFailed"));
+        const QString still = verifiedCopyOf(m_cardA, QStringLiteral("DCIM/100MSDCF/C0001.JPG"));
+        const QStringList levels = QDir(destination()).relativeFilePath(still).split(QLatin1Char('/'));
+        if (still.isEmpty() || levels.size() < 3 ||
+            !putFileWhereFolderGoes(QDir(folder).filePath(levels.at(0) + QLatin1Char('/') + levels.at(1)))) {
+            why = QStringLiteral("no file could be put where card A's stills go");
+            return false;
+        }
+        if (!selectAllCards(why)) return false;
+        m_content->state().setBatchCardDestinations({});
+        m_content->state().setDestinationURL(folder);
+        waitUntil([this] { return m_content->canStartCopy(); }, 20000);
+        if (!m_content->startBatchCopy(folder)) {
+            why = QStringLiteral("the copy did not start: ") + m_content->state().copyErrorMessage().value_or(QString());
+            return false;
+        }
+        if (!waitUntil([this] { return m_content->state().showCompletionAlert(); }, 60000)) {
+            why = QStringLiteral("the copy did not end with its completion card");
+            return false;
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("copyErrorAlert") && top->isVisible()) m_sheet = top;
+        if (!m_sheet) {
+            why = QStringLiteral("no alert named the failed card");
+            return false;
+        }
+        settle();
+        return true;
     }
 
     QString backupFolder() const { return m_destinationRoot.filePath(QStringLiteral("BACKUP_2026")); }

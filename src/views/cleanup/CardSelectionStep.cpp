@@ -171,7 +171,9 @@ CardSelectionStep::CardSelectionStep(CleanupView* pane) : QWidget(pane), m_pane(
 }
 
 QWidget* CardSelectionStep::volumeRow(const VolumeInfo& volume, bool selected) {
-    auto* rowWidget = new QFrame;
+    // Painted, not styled: a sheet on the row would polish its texts again
+    // at every step of the choice's fade and put back their first colours.
+    auto* rowWidget = new CleanupBox;
     rowWidget->setObjectName(QStringLiteral("volumeRow"));
     // The list's current card, ticked by Space: a reader meets an item of a
     // list, ticked or not, not a frame.

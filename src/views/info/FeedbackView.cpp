@@ -117,6 +117,8 @@ FeedbackView::FeedbackView(QWidget* parent)
     m_preview = new QFrame(area);
     m_preview->setObjectName(QStringLiteral("feedbackSystemInfoPreview"));
     m_preview->setStyleSheet(QStringLiteral("#feedbackSystemInfoPreview { background: %1; border-radius: 4px; }").arg(Palette::cssStep(Palette::neutral(), 8)));
+    // Its lines read on the grey it lays over the sheet.
+    ReadableText::setGround(m_preview, Palette::withAlphaStep(Palette::neutral(), 8));
     auto* previewColumn = new QVBoxLayout(m_preview);
     previewColumn->setContentsMargins(8, 8, 8, 8);
     previewColumn->setSpacing(3);
