@@ -196,8 +196,10 @@ public:
     // run; the queue takes more afterwards.
     void drain() {
         std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_draining;
         m_wake.notify_one();
         m_idle.wait(lock, [this] { return m_items.empty() && !m_placing; });
+        --m_draining;
     }
 
     // Places everything queued, then stops.
@@ -231,8 +233,11 @@ private:
             std::vector<Item> batch;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
+                // Someone draining waits for what is queued: no more is coming
+                // for this batch, so it goes at once rather than at the latency.
                 m_wake.wait_for(lock, kLatency, [this] {
-                    return m_stopping || m_items.size() >= kBatchFiles || m_bytes >= kBatchBytes;
+                    return m_stopping || (m_draining > 0 && !m_items.empty()) || m_items.size() >= kBatchFiles ||
+                           m_bytes >= kBatchBytes;
                 });
                 if (m_items.empty()) {
                     if (m_stopping) return;
@@ -286,6 +291,7 @@ private:
     bool m_placing = false;  // a batch taken from m_items is being placed
     qint64 m_bytes = 0;
     bool m_stopping = false;
+    int m_draining = 0;  // callers of drain() waiting
     FileCopierDetail::WavePool m_pool;
     std::thread m_thread;  // last: starts once the state above exists
 };

@@ -28,6 +28,11 @@ void unlinkIfStill(const QString& path, const struct stat& made) {
         BeneathRoot::unlinkPath(path);
 }
 
+std::function<void(const QString&)>& beforeRemovingLeftTemporary() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 // Below a held root (see BeneathRoot) no link on the way is followed either.
 Result writeNewFile(const QString& path, const QByteArray& data, int mode, bool durable) {
     const int fd = BeneathRoot::openPath(path, O_WRONLY | O_CREAT | O_EXCL, mode_t(mode));
@@ -130,10 +135,20 @@ void removeLeftTemporaries(const QString& path) {
         if (!entry) break;
         if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) != 0) continue;
         struct stat standing {};
-        if (::fstatat(::dirfd(folder), entry->d_name, &standing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(standing.st_mode))
-            Fenced::unlinkat(::dirfd(folder), entry->d_name, 0);
+        if (::fstatat(::dirfd(folder), entry->d_name, &standing, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(standing.st_mode))
+            continue;
+        // Another program (another machine, on a share) may have put a file
+        // of its own at the name since it was looked at: only the very file
+        // judged a left temporary goes.
+        const QString leftPath = info.absolutePath() + QLatin1Char('/') + QFile::decodeName(entry->d_name);
+        if (beforeRemovingLeftTemporary()) beforeRemovingLeftTemporary()(leftPath);
+        unlinkIfStill(leftPath, standing);
     }
     ::closedir(folder);
+}
+
+void setBeforeRemovingLeftTemporaryForTesting(std::function<void(const QString& path)> hook) {
+    beforeRemovingLeftTemporary() = std::move(hook);
 }
 
 }  // namespace AtomicFile

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Files that must never be seen half-written go through a temporary file in
 // the same folder and a rename. The temporary file is created exclusively and
 // never through a symbolic link, so a planted link cannot redirect the write
@@ -29,6 +31,10 @@ int writeAll(int fd, const QByteArray& data);
 // creation is answered later, and nothing of that write comes back to
 // finish or remove it). Only plain files of that very temporary name go.
 void removeLeftTemporaries(const QString& path);
+
+// Tests only: called with each left temporary's path after it was looked at
+// and before it is removed, where a test puts another file in its place.
+void setBeforeRemovingLeftTemporaryForTesting(std::function<void(const QString& path)> hook);
 
 // Creates `path` exclusively (fails when anything, even a dangling link,
 // stands there) and writes `data` into it.

@@ -7,6 +7,7 @@
 #include "l10n/L10n.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
+#include "support/WrittenFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,13 +31,6 @@
 #include <unistd.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 // The whole road from the menu command to the completion overlay, with the
 // real copy engine copying two small cards into a temporary folder.

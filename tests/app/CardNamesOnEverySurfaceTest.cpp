@@ -23,6 +23,7 @@
 #include "support/StartInWindow.h"
 #include "support/TempHome.h"
 #include "support/TodaysLog.h"
+#include "support/WrittenFile.h"
 
 #include <QDir>
 #include <QLabel>
@@ -33,13 +34,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 // Every shown name appears in exactly one of `texts`, and each text is one
 // card's: the surface tells the cards apart.

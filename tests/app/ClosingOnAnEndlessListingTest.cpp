@@ -15,6 +15,7 @@
 #include "support/EndlessListingDrive.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
+#include "support/WrittenFile.h"
 
 #include <QElapsedTimer>
 #include <QAction>
@@ -37,13 +38,6 @@
 #include <signal.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 // Kills the drive's server when `seconds` pass before `done()`: a reader
 // held by the drive then fails, so a test that found the fault still ends.

@@ -18,6 +18,7 @@
 #include "views/progress/CopyProgressLogic.h"
 #include "views/shared/ElidedLabel.h"
 
+#include "support/BatchScene.h"
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
 
@@ -39,13 +40,6 @@
 #include <sys/statvfs.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 // Holds the job thread at each finishing stage it reaches until the test
 // lets it go on: the window is looked at while the job is in that stage.
@@ -86,25 +80,15 @@ protected:
     FileCopier::Tuning tuning;
 
     void open(const QList<VolumeInfo>& volumesShown) {
-        auto volumes = std::make_unique<FixedVolumeSource>();
-        volumes->setVolumes(volumesShown);
         auto engine = std::make_unique<FileCopierBridge>();
         bridge = engine.get();
         bridge->copier().setTuning(tuning);
-        window = std::make_unique<ContentView>(std::move(engine), std::move(volumes), nullptr);
+        window = std::make_unique<ContentView>(std::move(engine), BatchScene::showing(volumesShown), nullptr);
         window->resize(1200, 640);
         window->show();
-        window->state().setDestinationURL(destination.path());
-        QSet<QUuid> ids;
-        for (const VolumeInfo& volume : volumesShown) ids.insert(volume.id);
-        window->state().setBatchSelectedVolumes(ids);
+        BatchScene::tickForBatch(*window, destination.path(), volumesShown);
     }
-    VolumeInfo card(const QString& name) {
-        writeFile(cards.filePath(name + "/DCIM/" + name + "_1.MOV"), QByteArray(40'000, 'a'));
-        writeFile(cards.filePath(name + "/DCIM/" + name + "_2.MOV"), QByteArray(30'000, 'b'));
-        return VolumeInfo(cards.filePath(name), name, 1'000'000, 500'000, true, true, false, QStringLiteral("exfat"),
-                          std::nullopt);
-    }
+    VolumeInfo card(const QString& name) { return BatchScene::twoClipCard(cards, name); }
     // The room a card() takes on the destination's drive: its two clips in
     // whole blocks, and a block for each folder the copy makes (its own and DCIM).
     qint64 roomOfCard() const {

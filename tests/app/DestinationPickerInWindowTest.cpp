@@ -16,9 +16,10 @@
 #include "views/shared/ClickableRow.h"
 
 #include "support/EventLoop.h"
-#include "support/WindowFakes.h"
 #include "support/ScriptedFolderChooser.h"
 #include "support/TempHome.h"
+#include "support/WindowFakes.h"
+#include "support/WrittenFile.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -32,13 +33,6 @@
 namespace {
 
 using Row = DestinationPickerLogic::TreeRow;
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 // Every file below `root`, as paths relative to it.
 QStringList filesUnder(const QString& root) {

@@ -16,6 +16,7 @@
 
 #include "support/EventLoop.h"
 #include "support/TempHome.h"
+#include "support/WrittenFile.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -32,13 +33,6 @@
 namespace {
 
 using Row = DestinationPickerLogic::TreeRow;
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 QByteArray readFile(const QString& path) {
     QFile file(path);

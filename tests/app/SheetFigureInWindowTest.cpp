@@ -18,6 +18,7 @@
 #include "support/EventLoop.h"
 #include "support/MountPointCleanup.h"
 #include "support/TempHome.h"
+#include "support/WrittenFile.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,13 +36,6 @@
 #include <unistd.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 class SheetFigureInWindow : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "support/EventLoop.h"
 #include "support/HeldCopy.h"
 #include "support/TempHome.h"
+#include "support/WrittenFile.h"
 #include "app/VolumeSource.h"
 
 #include <QDir>
@@ -21,13 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 QStringList manifestsBelow(const QString& root) {
     QStringList names;

@@ -11,6 +11,7 @@
 #include "l10n/OutcomeTexts.h"
 #include "platform/SettingsStore.h"
 
+#include "support/BatchScene.h"
 #include "support/EventLoop.h"
 #include "support/HeldCopy.h"
 #include "support/TempHome.h"
@@ -25,13 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 class WindowSizeHeld : public ::testing::TestWithParam<AppLanguage> {
 protected:
@@ -51,28 +45,19 @@ protected:
     QList<VolumeInfo> sevenCards() {
         QList<VolumeInfo> volumes;
         for (int i = 1; i <= 7; ++i) {
-            const QString name = QStringLiteral("CARD%1").arg(i, 2, 10, QLatin1Char('0'));
-            writeFile(cards.filePath(name + "/DCIM/" + name + "_1.MOV"), QByteArray(40'000, 'a'));
-            writeFile(cards.filePath(name + "/DCIM/" + name + "_2.MOV"), QByteArray(30'000, 'b'));
-            volumes << VolumeInfo(cards.filePath(name), name, 1'000'000, 500'000, true, true, false,
-                                  QStringLiteral("exfat"), std::nullopt);
+            volumes << BatchScene::twoClipCard(cards, QStringLiteral("CARD%1").arg(i, 2, 10, QLatin1Char('0')));
         }
         return volumes;
     }
 
     // The real window as the application builds it, at its default size.
     void open(std::unique_ptr<CopyEngineBridge> engine, const QList<VolumeInfo>& volumesShown) {
-        auto volumes = std::make_unique<FixedVolumeSource>();
-        volumes->setVolumes(volumesShown);
-        content = new ContentView(std::move(engine), std::move(volumes), nullptr);
+        content = new ContentView(std::move(engine), BatchScene::showing(volumesShown), nullptr);
         window = std::make_unique<ImageVoviCopierApp>(content);
         window->resize(1200, 640);
         window->show();
         settle();
-        content->state().setDestinationURL(destination.path());
-        QSet<QUuid> ids;
-        for (const VolumeInfo& volume : volumesShown) ids.insert(volume.id);
-        content->state().setBatchSelectedVolumes(ids);
+        BatchScene::tickForBatch(*content, destination.path(), volumesShown);
         settle();
         minimumBefore = window->minimumSize();
         expectHeld("before the batch");

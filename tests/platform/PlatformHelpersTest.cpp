@@ -8,9 +8,11 @@
 #include "platform/TextUtil.h"
 
 #include "support/FuseExfatDrive.h"
+#include "support/FuseFatDrive.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -205,6 +207,56 @@ TEST(AtomicFile, CreatingWholeNeverReplacesOnADiskOrOnExfatFuse) {
         EXPECT_EQ(standing.readAll(), QByteArray("an earlier copy's"));
         // Nothing of the attempts is left beside them.
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+}
+
+// Left temporaries go, and only they: a file another program put at one's
+// name after it was looked at (another machine on a shared destination)
+// stays, on a disk and on the FUSE drives a destination may be.
+TEST(AtomicFile, LeftTemporariesGoButAFilePutInTheirPlaceStays) {
+    QTemporaryDir dir;
+    const QString exfatPoint = dir.filePath(QStringLiteral("exfat"));
+    const QString fatPoint = dir.filePath(QStringLiteral("fat"));
+    FuseExfatDrive exfat(dir.filePath(QStringLiteral("exfat.img")), exfatPoint, 64 * 1024 * 1024);
+    FuseFatDrive fat(dir.filePath(QStringLiteral("fat.img")), fatPoint, 64 * 1024 * 1024);
+    QStringList folders{dir.filePath(QStringLiteral("disk"))};
+    for (const auto& [point, skipReason] : {std::pair{exfatPoint, exfat.skipReason()}, {fatPoint, fat.skipReason()}}) {
+        if (skipReason.isEmpty())
+            folders << point;
+        else
+            std::cout << point.toStdString() << " case skipped: " << skipReason.toStdString() << std::endl;
+    }
+    auto write = [](const QString& path, const QByteArray& data) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString record = folder + QStringLiteral("/A001.resume.json");
+        const QString left = folder + QStringLiteral("/.A001.resume.json.tmp-1f");
+        const QString swapped = folder + QStringLiteral("/.A001.resume.json.tmp-2e");
+        const QString theirs = folder + QStringLiteral("/theirs");
+        ASSERT_TRUE(write(record, "record"));
+        ASSERT_TRUE(write(left, "left by a write let go of"));
+        ASSERT_TRUE(write(swapped, "left as well"));
+        ASSERT_TRUE(write(theirs, "another program's"));
+        // Between the look and the removal, the other program's file takes
+        // the name (by a rename, as a writer puts a file in place).
+        AtomicFile::setBeforeRemovingLeftTemporaryForTesting([&](const QString& path) {
+            if (path != swapped) return;
+            QFile::remove(swapped);
+            ASSERT_TRUE(QFile::rename(theirs, swapped));
+        });
+        AtomicFile::removeLeftTemporaries(record);
+        AtomicFile::setBeforeRemovingLeftTemporaryForTesting({});
+        EXPECT_FALSE(QFileInfo::exists(left));
+        EXPECT_EQ(read(swapped), QByteArray("another program's"));
+        EXPECT_EQ(read(record), QByteArray("record"));
     }
 }
 
