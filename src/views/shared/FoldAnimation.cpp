@@ -52,6 +52,17 @@ QVariantAnimation* animateHeight(QWidget* box, int from, int to, int ms, bool de
     return animation;
 }
 
+// The part of `box` inside every one of its parents (a scrolled view's
+// viewport among them), in its own coordinates.
+QRect shownPart(QWidget* box) {
+    QRect shown = box->rect();
+    for (QWidget* parent = box->parentWidget(); parent && !shown.isEmpty(); parent = parent->parentWidget()) {
+        shown &= QRect(box->mapFrom(parent, QPoint(0, 0)), parent->size());
+        if (parent->isWindow()) break;
+    }
+    return shown;
+}
+
 }  // namespace
 
 namespace FoldAnimation {
@@ -70,7 +81,13 @@ QVariantAnimation* foldAway(QBoxLayout* layout, int index, const QPixmap& pictur
 
 QPixmap pictureOf(QWidget* box) {
     if (!box || !box->isVisible() || box->height() <= 0) return {};
-    return box->grab();
+    // From the block's top down to the bottom of what of it shows: a block
+    // far taller than the view (a folder's list of a thousand files, tens
+    // of thousands of pixels) is not drawn whole below the view, for a
+    // picture no one sees, while the window waits.
+    const QRect shown = shownPart(box);
+    if (shown.isEmpty()) return {};
+    return box->grab(QRect(0, 0, box->width(), shown.bottom() + 1));
 }
 
 }  // namespace FoldAnimation
