@@ -12,6 +12,7 @@
 #include "l10n/L10n.h"
 #include "platform/AppPaths.h"
 #include "platform/ByteFormatter.h"
+#include "platform/MainThread.h"
 #include "platform/SettingsStore.h"
 #include "services/PDFReportGenerator.h"
 #include "services/ReportExport.h"
@@ -25,7 +26,9 @@
 
 #include <QLabel>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -113,10 +116,26 @@ TEST_F(CountSurfacesFromCopyTest, CancelledAndResumedCopiesSayWhatTheyWroteAndWh
     for (const char* cancelAt : {"F0015.JPG", "F0030.JPG", ""}) {
         SCOPED_TRACE(cancelAt);
         const bool cancels = *cancelAt != '\0';
-        // Progress as the run writes its first file: files already there count as done.
+        // Progress as the window has it when the run writes its first file:
+        // files already there count as done. The job's figures belong to the
+        // window's thread, so they are read there; the first write waits for
+        // that read, which comes after everything the run posted before it.
         std::optional<qint64> doneAtFirstWrite;
+        std::mutex firstWriteMutex;
+        std::condition_variable firstWriteRead;
+        bool firstWrite = true;
         tuning.writeFault = [&, cancels, name = QString::fromLatin1(cancelAt)](const QString& target, qint64, char*, qint64) {
-            if (!doneAtFirstWrite && running) doneAtFirstWrite = running->doneBytes();
+            std::unique_lock<std::mutex> lock(firstWriteMutex);
+            if (std::exchange(firstWrite, false)) {
+                MainThread::post([&] {
+                    const std::optional<qint64> done = running ? std::optional(running->doneBytes()) : std::nullopt;
+                    std::lock_guard<std::mutex> locked(firstWriteMutex);
+                    doneAtFirstWrite = done;
+                    firstWriteRead.notify_all();
+                });
+                firstWriteRead.wait_for(lock, std::chrono::seconds(30), [&] { return doneAtFirstWrite.has_value(); });
+            }
+            lock.unlock();
             if (cancels && target.contains(name)) copier->cancelCopy();
         };
         retune();
