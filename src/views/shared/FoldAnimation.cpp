@@ -7,6 +7,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The picture of a block that is folding away, cut at its bottom as its
@@ -85,9 +87,10 @@ QPixmap pictureOf(QWidget* box) {
     // far taller than the view (a folder's list of a thousand files, tens
     // of thousands of pixels) is not drawn whole below the view, for a
     // picture no one sees, while the window waits.
+    // One scrolled out of view still folds away, in a picture no taller than the window.
     const QRect shown = shownPart(box);
-    if (shown.isEmpty()) return {};
-    return box->grab(QRect(0, 0, box->width(), shown.bottom() + 1));
+    const int bottom = shown.isEmpty() ? std::min(box->height(), box->window()->height()) : shown.bottom() + 1;
+    return box->grab(QRect(0, 0, box->width(), bottom));
 }
 
 }  // namespace FoldAnimation
