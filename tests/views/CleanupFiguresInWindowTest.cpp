@@ -248,6 +248,9 @@ TEST_P(CleanupFiguresAgree, EveryFigureCountsWhatTheDeletionTakes) {
         << message.toStdString();
     click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
     ASSERT_TRUE(waitStep(CleanupStep::done));
+    // The done step is drawn once what stands on the card has been looked at
+    // again; on a loaded machine that is more than a turn of the event loop.
+    EXPECT_TRUE(waitUntil([&] { return !shownTexts(QStringLiteral("doneHeadline")).isEmpty(); }, 30000));
     settle();
     EXPECT_EQ(pane->service()->deletedCount(), going);
     EXPECT_EQ(shownTexts(QStringLiteral("doneHeadline")), QStringList{L10n::cleanupDeletedNFiles(going)});

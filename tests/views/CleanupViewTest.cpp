@@ -1270,12 +1270,17 @@ TEST_F(CleanupViewTest, AQuickCopiedCardIsWarnedAboutAndNothingIsTicked) {
     FileCopier copier;
     copyCard(&copier, root, dest.path(), VerificationMode::quick);
     open(1, &copier);
+    // From the first moment it shows, the warning says what the card's copy
+    // was: never that it has none, as it did while the card's marker (which
+    // tells this card's copies from another's) was still being read.
+    const auto warningTexts = [&] {
+        QStringList texts;
+        for (QLabel* text : find(QStringLiteral("quickCleanWarning"))->findChildren<QLabel*>()) texts << text->text();
+        return texts.join(QStringLiteral(" | "));
+    };
     ASSERT_TRUE(waitUntil([&] { return find<QLabel>(QStringLiteral("quickCleanVerifiedBadge"))->isHidden() &&
                                        shown(QStringLiteral("quickCleanWarning")); }, 30000));
-    bool warned = false;
-    for (QLabel* text : find(QStringLiteral("quickCleanWarning"))->findChildren<QLabel*>())
-        warned = warned || text->text() == L10n::cleanupSizesOnlyWarning();
-    EXPECT_TRUE(warned);
+    EXPECT_TRUE(warningTexts().contains(L10n::cleanupSizesOnlyWarning())) << warningTexts().toStdString();
 
     click(find(QStringLiteral("oneClickCleanButton")));
     // Nothing proven: the folder step, never a confirm step of zero files.

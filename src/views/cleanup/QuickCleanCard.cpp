@@ -7,6 +7,7 @@
 #include "model/VolumeScanner.h"
 #include "platform/ByteFormatter.h"
 #include "views/shared/Palette.h"
+#include "views/cleanup/CardMarkerCache.h"
 #include "views/cleanup/CleanupFlow.h"
 #include "views/cleanup/CleanupTexts.h"
 #include "views/cleanup/CleanupView.h"
@@ -111,8 +112,11 @@ void QuickCleanCard::refresh(const VolumeInfo& volume) {
                                 .arg(css(empty ? withAlpha(secondary(), 0.3) : verified ? red() : orange()))), m_button));
     m_button->setEnabled(!empty);
     if (empty) m_button->setToolTip(L10n::cleanupNothingToClean().toHtmlEscaped());
-    // While the card's files are still being matched nothing is claimed either way.
+    // While the card's files are still being matched nothing is claimed either
+    // way; nor before its marker is read, which tells which copies are its own
+    // (until then a card with a copy would be called one without).
     const bool matching = level == CopyProofLevel::contentVerified && !proof;
-    m_warning->setVisible(!verified && !matching);
+    const bool markerUnread = m_pane->markers() && !m_pane->markers()->isKnown(volume.url);
+    m_warning->setVisible(!verified && !matching && !markerUnread);
     setWrappedText(m_warningText, empty ? L10n::cleanupNothingToClean() : CleanupTexts::quickCleanCardWarning(level, proof));
 }
