@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -272,8 +273,19 @@ CardCoverage coverageOf(const QString& cardName, const std::optional<CardMarker>
             // without where each copy went and how it was left, only a
             // copy's size could be held against its card file, and bytes
             // written over it with its time put back would pass.
-            const std::optional<CardProofRecord> record = recordOf(*report);
-            placed = placesOf(*report);
+            // The two records of a card of many files take about as long to
+            // read each: the reports folder's are read side by side (a
+            // caller's sources are called on its thread alone).
+            std::optional<CardProofRecord> record;
+            if (!records && !places) {
+                std::future<std::optional<CardProofRecord>> reading =
+                    std::async(std::launch::async, [&recordOf, report] { return recordOf(*report); });
+                placed = placesOf(*report);
+                record = reading.get();
+            } else {
+                record = recordOf(*report);
+                placed = placesOf(*report);
+            }
             const bool placesKept = report->copyPlaces.has_value() ||
                                     (!places && ReportStore::hasCopyPlaces(AppPaths::reportsDir(), *report));
             if (!record || (placesKept && !placed)) {
@@ -332,16 +344,27 @@ FileGap CardCoverage::gapOfUncovered(const QString& recordPath) const {
 }
 
 QStringList recordPathsOf(const QString& folderRelativePath, const QList<CleanupScan::ScannedFile>& files) {
-    QSet<QString> taken;
-    for (const CleanupScan::ScannedFile& file : files)
-        if (NativeName::isUtf8(file.name)) taken.insert(QFile::decodeName(file.name));
+    // Each name as UTF-8 gives it; none (empty: no file has an empty name)
+    // for one that is not UTF-8.
+    QStringList names;
+    names.reserve(files.size());
+    bool allUtf8 = true;
+    for (const CleanupScan::ScannedFile& file : files) {
+        const bool utf8 = NativeName::isUtf8(file.name);
+        allUtf8 = allUtf8 && utf8;
+        names << (utf8 ? QFile::decodeName(file.name) : QString());
+    }
     QStringList paths;
     paths.reserve(files.size());
-    for (const CleanupScan::ScannedFile& file : files) {
-        QString name;
-        if (NativeName::isUtf8(file.name)) {
-            name = QFile::decodeName(file.name);
-        } else {
+    // The names the copy numbered around are needed only where one was not UTF-8.
+    QSet<QString> taken;
+    if (!allUtf8)
+        for (const QString& name : names)
+            if (!name.isEmpty()) taken.insert(name);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const CleanupScan::ScannedFile& file = files[i];
+        QString name = names[i];
+        if (name.isEmpty()) {
             // As the copy named it: numbered before the extension while the
             // name is taken by another file of the folder.
             const QString wanted = NativeName::shownForm(file.name);
@@ -374,8 +397,15 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                     const std::optional<CardMarker>& marker, const QList<CopyReport>& reports,
                     const ProofRecordSource& records, const CopyPlacesSource& places, ProofProgress* progress,
                     const QString& cardRoot, const std::atomic<bool>* stop, const FoundByDeletion& found) {
-    CardCopyProof proof;
     const CardCoverage coverage = coverageOf(cardName, marker, reports, records, places);
+    return prove(coverage, folders, places ? KeptRecords::callers : KeptRecords::reportsFolder, progress, cardRoot,
+                 stop, found);
+}
+
+CardCopyProof prove(const CardCoverage& coverage, const QList<ScannedMediaFolder>& folders, KeptRecords kept,
+                    ProofProgress* progress, const QString& cardRoot, const std::atomic<bool>* stop,
+                    const FoundByDeletion& found) {
+    CardCopyProof proof;
     proof.level = coverage.level;
     proof.recordListsFiles = coverage.recordListsFiles;
     proof.recordGap = coverage.recordGap;
@@ -431,7 +461,7 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
     // verified digest kept: the next look, also after a restart, reads it no
     // more (a delivery locked read-only is read once). Only the reports
     // folder's records: those the caller handed in are not its to write.
-    if (!places) keepReconfirmed(coverage.reportsByJob, reconfirmed);
+    if (kept == KeptRecords::reportsFolder) keepReconfirmed(coverage.reportsByJob, reconfirmed);
 
     for (qsizetype f = 0; f < folders.size(); ++f) {
         const ScannedMediaFolder& folder = folders[f];

@@ -266,4 +266,15 @@ CardCopyProof prove(const QString& cardName, const QList<ScannedMediaFolder>& fo
                     ProofProgress* progress = nullptr, const QString& cardRoot = {},
                     const std::atomic<bool>* stop = nullptr, const FoundByDeletion& found = {});
 
+// Whose records a coverage was read from: only the reports folder's take a
+// copy read again as it now stands.
+enum class KeptRecords { reportsFolder, callers };
+// The same, with the coverage already read (by coverageOf(), for the
+// card's marker as it is now and the history as it is now): the records
+// of a card of many files take seconds to read, and are read while the
+// card is walked rather than after.
+CardCopyProof prove(const CardCoverage& coverage, const QList<ScannedMediaFolder>& folders, KeptRecords kept,
+                    ProofProgress* progress = nullptr, const QString& cardRoot = {},
+                    const std::atomic<bool>* stop = nullptr, const FoundByDeletion& found = {});
+
 }  // namespace CardCopyProofs

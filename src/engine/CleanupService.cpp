@@ -151,8 +151,10 @@ bool CleanupService::scanVolumes(const QList<VolumeInfo>& volumes, const QList<Q
     m_errorMessage.reset();
     m_cancellationFlag = false;
 
-    m_cardDataList.clear();
-    m_sources.clear();
+    // The last scan's records of every file (a scan again, "View Cleanup
+    // Result") go on a pool thread, as they do when the pane starts over.
+    if (!m_cardDataList.isEmpty() || !m_sources.isEmpty())
+        releaseOnWorker(std::make_pair(std::exchange(m_cardDataList, {}), std::exchange(m_sources, {})));
     QList<QPair<QUuid, VolumeInfo>> cards;
     const bool keepIDs = cardIDs.size() == volumes.size();
     for (qsizetype i = 0; i < volumes.size(); ++i) {

@@ -531,6 +531,40 @@ TEST_F(CleanupViewTest, AFolderListUnfoldsOnceItsFilesArriveAndFoldsAway) {
     EXPECT_EQ(shownList(), nullptr);
 }
 
+// A folder of many files has a list far taller than the pane: closing it
+// folds away a picture of what of it was in view, not one of the whole list
+// drawn below the view.
+TEST_F(CleanupViewTest, AListTallerThanThePaneFoldsAwayOnlyWhatShowed) {
+    const QString root = mountCard(QStringLiteral("A001"), QStringLiteral("sdb"), QStringLiteral("8:17"));
+    for (int i = 0; i < 300; ++i)
+        writeFile(root + QStringLiteral("/DCIM/101MSDCF/DSC%1.JPG").arg(i, 5, 10, QLatin1Char('0')), 100);
+    open(1);
+    scanFirstCard();
+    const QString id = folderId(QStringLiteral("DCIM/101MSDCF"));
+    auto shownList = [&]() -> QWidget* {
+        for (QWidget* list : view->findChildren<QWidget*>(QStringLiteral("folderFileList")))
+            if (list->isVisible() && list->findChild<QWidget*>(QStringLiteral("fileRow"))) return list;
+        return nullptr;
+    };
+    QWidget* chevron = tagged(QStringLiteral("folderChevron"), id);
+    ASSERT_NE(chevron, nullptr);
+    QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* shown = shownList();
+        return shown && shown->maximumHeight() == QWIDGETSIZE_MAX && shown->height() >= shown->sizeHint().height();
+    }, 30000));
+    ASSERT_GT(shownList()->height(), 2 * view->height()) << "the fixture's list is taller than the pane";
+
+    chevron = tagged(QStringLiteral("folderChevron"), id);
+    QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    view->refreshNow();
+    const QList<QWidget*> pictures = view->findChildren<QWidget*>(QStringLiteral("foldingPicture"));
+    ASSERT_EQ(pictures.size(), 1) << "the list folds away";
+    EXPECT_GT(pictures.first()->height(), 0);
+    EXPECT_LE(pictures.first()->height(), view->height());
+    ASSERT_TRUE(waitUntil([&] { return view->findChildren<QWidget*>(QStringLiteral("foldingPicture")).isEmpty(); }, 30000));
+}
+
 // The files a cleanup deletes are listed as they are named: a direction
 // override in a name is shown by its code, so "[U+202E]gpj.MP4" never reads
 // as a photo "4PM.jpg".

@@ -250,6 +250,7 @@ bool CleanupFlow::rescan() {
     kept.generation = ++m_scanGeneration;
     m_kept = std::move(kept);
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
+    readCoverageAhead(volumes);
     // The same cards keep their record ids, and so the phrase typed for them.
     if (volumes.isEmpty() || !m_service->scanVolumes(volumes, cardIDs)) {
         m_kept.reset();
@@ -556,6 +557,7 @@ bool CleanupFlow::startScan(const QList<VolumeInfo>& selectedVolumes) {
     m_scanKind = ScanKind::normal;
     ++m_scanGeneration;
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
+    readCoverageAhead(selectedVolumes);
     if (!m_service->scanVolumes(selectedVolumes)) {
         m_scanKind = ScanKind::none;
         setStep(CleanupStep::selectCard, 0);
@@ -579,6 +581,7 @@ bool CleanupFlow::startQuickScan(const QList<VolumeInfo>& volumes) {
     ++m_scanGeneration;
     m_quickVolumes = volumes;
     setStep(CleanupStep::scanning, 0);
+    readCoverageAhead(volumes);
     if (!m_service->scanVolumes(volumes)) {
         m_scanKind = ScanKind::none;
         m_selectedVolumeIDs.clear();
@@ -660,10 +663,55 @@ QList<CleanupFlow::ProofInput> CleanupFlow::proofInputsOfScannedCards() const {
 }
 
 QHash<QUuid, CardCopyProof> CleanupFlow::proveAll(const QList<ProofInput>& inputs, const QList<CopyReport>& reports,
-                                                  const std::atomic<bool>& stop, ProofProgress* progress) {
+                                                  const std::atomic<bool>& stop, ProofProgress* progress,
+                                                  const std::shared_future<CoveragesRead>& ahead) {
+    const CoveragesRead read = ahead.valid() ? ahead.get() : CoveragesRead();
     QHash<QUuid, CardCopyProof> proofs;
-    for (const ProofInput& input : inputs) proofs.insert(input.cardId, prove(input, reports, stop, progress));
+    for (const ProofInput& input : inputs) {
+        const auto found = read.constFind(input.cardRoot);
+        // Read for this card as it holds its marker now, or not at all.
+        const bool readForThis = found != read.cend() && found->cardName == input.cardName &&
+                                 found->marker.has_value() == input.marker.has_value() &&
+                                 (!input.marker || found->marker->fields == input.marker->fields);
+        if (!readForThis) {
+            proofs.insert(input.cardId, prove(input, reports, stop, progress));
+            continue;
+        }
+        proofs.insert(input.cardId, CardCopyProofs::prove(found->coverage, input.folders,
+                                                          CardCopyProofs::KeptRecords::reportsFolder, progress,
+                                                          input.cardRoot, &stop, input.found));
+    }
     return proofs;
+}
+
+void CleanupFlow::readCoverageAhead(const QList<VolumeInfo>& volumes) {
+    auto promise = std::make_shared<std::promise<CoveragesRead>>();
+    dropCoverageAhead();
+    m_coverageAhead = {m_scanGeneration, reports(), promise->get_future().share()};
+    QList<std::pair<QString, QString>> cards;  // root, name
+    for (const VolumeInfo& volume : volumes) cards.append({volume.url, volume.name});
+    m_proofWork.start([promise, cards, reports = m_coverageAhead.reports](const std::atomic<bool>& stop) {
+        CoveragesRead read;
+        for (const auto& [root, name] : cards) {
+            if (stop) break;
+            // The marker as the card holds it now; the proof takes this
+            // coverage only if the card still holds the same one then.
+            const std::optional<CardMarker> marker = CardMarker::readFromCard(root);
+            read.insert(root, {name, marker, CardCopyProofs::coverageOf(name, marker, reports)});
+        }
+        promise->set_value(std::move(read));
+    });
+}
+
+void CleanupFlow::dropCoverageAhead() {
+    // It holds a record of every file of the cards: freed on a pool thread.
+    if (m_coverageAhead.read.valid()) releaseOnWorker(std::exchange(m_coverageAhead, {}));
+}
+
+std::shared_future<CleanupFlow::CoveragesRead> CleanupFlow::coverageAheadFor(int generation,
+                                                                             const QList<CopyReport>& reports) const {
+    if (m_coverageAhead.scanGeneration != generation || m_coverageAhead.reports != reports) return {};
+    return m_coverageAhead.read;
 }
 
 void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
@@ -675,9 +723,13 @@ void CleanupFlow::proveThenApply(ScanKind kind, int generation) {
     const int epoch = m_proofsEpoch;
     auto progress = std::make_shared<ProofProgress>();
     followProofProgress(progress);
+    QList<CopyReport> history = reports();
+    std::shared_future<CoveragesRead> ahead = coverageAheadFor(generation, history);
+    // Taken once: a proof worked out again for a newer history reads anew.
+    dropCoverageAhead();
     runWork<QHash<QUuid, CardCopyProof>>(
-        [inputs, reports = reports(), progress](const std::atomic<bool>& stop) {
-            return proveAll(inputs, reports, stop, progress.get());
+        [inputs, reports = std::move(history), progress, ahead = std::move(ahead)](const std::atomic<bool>& stop) {
+            return proveAll(inputs, reports, stop, progress.get(), ahead);
         },
         [this, kind, generation, epoch, progress](QHash<QUuid, CardCopyProof>& proofs) {
             if (m_proofProgress == progress) followProofProgress(nullptr);
@@ -1276,6 +1328,7 @@ bool CleanupFlow::viewResult() {
     // shows what is on the cards now, and a next deletion has its own outcome.
     clearError();
     setStep(CleanupStep::scanning, CleanupMotion::kShortStepMs);
+    readCoverageAhead(volumes);
     if (!m_service->scanVolumes(volumes)) {
         m_scanKind = ScanKind::none;
         m_kept.reset();
@@ -1287,6 +1340,7 @@ bool CleanupFlow::viewResult() {
 
 void CleanupFlow::letGoOfCards() {
     forgetProofs();
+    dropCoverageAhead();
     m_foundByDeletion.clear();
     // The choices kept hold every file's record: freed on a pool thread,
     // which then gives the heap back too.

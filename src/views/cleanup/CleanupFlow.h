@@ -21,6 +21,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -354,6 +355,17 @@ private:
     // The destinations of the copies of the cards whose keys (CardKey) are given.
     QStringList destinationsOf(const QSet<QString>& cardNames) const;
     void clearError();
+    // What the copies of the cards a scan walks covered, read from their
+    // records while the walk goes on (a card of 200,000 files has records
+    // that take seconds to read): the proof that ends the scan takes a
+    // card's coverage from here only when it was read for the same scan,
+    // history and marker as the proof's own, and reads it itself otherwise.
+    struct CoverageRead {
+        QString cardName;
+        std::optional<CardMarker> marker;  // as the card held it when read
+        CardCopyProofs::CardCoverage coverage;
+    };
+    using CoveragesRead = QHash<QString, CoverageRead>;  // by card root
     // What proving one scanned card needs, gathered on the GUI thread.
     struct ProofInput {
         QUuid cardId;
@@ -374,7 +386,8 @@ private:
     static CardCopyProof prove(const ProofInput& input, const QList<CopyReport>& reports,
                                const std::atomic<bool>& stop, ProofProgress* progress = nullptr);
     static QHash<QUuid, CardCopyProof> proveAll(const QList<ProofInput>& inputs, const QList<CopyReport>& reports,
-                                                const std::atomic<bool>& stop, ProofProgress* progress = nullptr);
+                                                const std::atomic<bool>& stop, ProofProgress* progress = nullptr,
+                                                const std::shared_future<CoveragesRead>& ahead = {});
     // Follows the proof that finishes a scan, for the scanning step's count.
     void followProofProgress(std::shared_ptr<ProofProgress> progress);
     bool isCurrentScan(int generation) const;
@@ -460,6 +473,17 @@ private:
     // Counts the times the proofs were forgotten, so proofs worked out
     // against an older history or older markers are never kept.
     int m_proofsEpoch = 0;
+    struct CoverageAhead {
+        int scanGeneration = -1;
+        QList<CopyReport> reports;
+        std::shared_future<CoveragesRead> read;
+    };
+    CoverageAhead m_coverageAhead;
+    // Starts reading the coverage of `volumes` for the scan now starting.
+    void readCoverageAhead(const QList<VolumeInfo>& volumes);
+    void dropCoverageAhead();
+    // The coverages read ahead for the scan `generation` against `reports`, if any.
+    std::shared_future<CoveragesRead> coverageAheadFor(int generation, const QList<CopyReport>& reports) const;
     // The one mounted card behind the quick clean's badge and counts.
     struct VolumeFilesState {
         QString url;

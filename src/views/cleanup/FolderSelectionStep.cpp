@@ -107,6 +107,11 @@ FolderSelectionStep::FolderSelectionStep(CleanupView* pane) : QWidget(pane), m_p
     m_scroll->setAccessibleName(L10n::a11yCleanupFolderLists());
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
         if (m_keepAtEnd) m_scroll->verticalScrollBar()->setValue(maximum);
+        // Rows laid out after the page last asked the lists for their floor
+        // (a reason arriving with a proof, a row measured at its new width)
+        // would leave the lists shorter than it: the page is asked again.
+        if (maximum > 0 && m_scroll->height() < static_cast<FloorScrollArea*>(m_scroll)->floorHeight())
+            m_scroll->updateGeometry();
     });
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto* listsHolder = new QWidget;

@@ -7,6 +7,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The picture of a block that is folding away, cut at its bottom as its
@@ -52,6 +54,17 @@ QVariantAnimation* animateHeight(QWidget* box, int from, int to, int ms, bool de
     return animation;
 }
 
+// The part of `box` inside every one of its parents (a scrolled view's
+// viewport among them), in its own coordinates.
+QRect shownPart(QWidget* box) {
+    QRect shown = box->rect();
+    for (QWidget* parent = box->parentWidget(); parent && !shown.isEmpty(); parent = parent->parentWidget()) {
+        shown &= QRect(box->mapFrom(parent, QPoint(0, 0)), parent->size());
+        if (parent->isWindow()) break;
+    }
+    return shown;
+}
+
 }  // namespace
 
 namespace FoldAnimation {
@@ -70,7 +83,14 @@ QVariantAnimation* foldAway(QBoxLayout* layout, int index, const QPixmap& pictur
 
 QPixmap pictureOf(QWidget* box) {
     if (!box || !box->isVisible() || box->height() <= 0) return {};
-    return box->grab();
+    // From the block's top down to the bottom of what of it shows: a block
+    // far taller than the view (a folder's list of a thousand files, tens
+    // of thousands of pixels) is not drawn whole below the view, for a
+    // picture no one sees, while the window waits.
+    // One scrolled out of view still folds away, in a picture no taller than the window.
+    const QRect shown = shownPart(box);
+    const int bottom = shown.isEmpty() ? std::min(box->height(), box->window()->height()) : shown.bottom() + 1;
+    return box->grab(QRect(0, 0, box->width(), bottom));
 }
 
 }  // namespace FoldAnimation

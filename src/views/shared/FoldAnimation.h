@@ -20,8 +20,9 @@ QVariantAnimation* unfold(QWidget* box, int ms);
 // is no picture to show.
 QVariantAnimation* foldAway(QBoxLayout* layout, int index, const QPixmap& picture, int ms);
 
-// A picture of `box` as it is shown now, for `foldAway`; null when it is not
-// on screen.
+// A picture of `box` as it is shown now, for `foldAway`, from its top down to
+// the bottom of the part of it in view (a window's height at most, when none
+// of it is); null when it is hidden.
 QPixmap pictureOf(QWidget* box);
 
 }  // namespace FoldAnimation
