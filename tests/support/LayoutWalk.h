@@ -91,7 +91,10 @@ inline int widestUnbreakableRun(const QFontMetrics& metrics, const QString& text
         }
         const QChar before = i > 0 ? text.at(i - 1) : QChar();
         const bool joined = c.unicode() == 0x2060 || before.unicode() == 0x2060;
-        if (!joined && (breaksAnywhere(c) || breaksAnywhere(before))) flush();
+        // A line may break after a hyphen, as Qt breaks it, unless a figure
+        // follows ("-5").
+        const bool afterHyphen = before == QLatin1Char('-') && i > 1 && text.at(i - 2).isLetterOrNumber() && !c.isDigit();
+        if (!joined && (breaksAnywhere(c) || breaksAnywhere(before) || afterHyphen)) flush();
         run += c;
     }
     flush();

@@ -118,7 +118,12 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return shown(name) != nullptr; }, 30000)) << name.toStdString();
         click(shown(name));
     }
-    bool waitStep(CleanupStep step) { return waitUntil([&] { return pane->flow()->step() == step; }, 60000); }
+    // The done step is drawn once what stands on the card has been looked
+    // at again: it is reached when its headline shows.
+    bool waitStep(CleanupStep step) {
+        return waitUntil([&] { return pane->flow()->step() == step && (step != CleanupStep::done || doneDrawn()); }, 60000);
+    }
+    bool doneDrawn() const { return !shownTexts(QStringLiteral("doneHeadline")).isEmpty(); }
     void scanTheCard() {
         clickWhenShown(QStringLiteral("volumeRowInfo"));
         clickWhenShown(QStringLiteral("startScanButton"));
@@ -248,9 +253,6 @@ TEST_P(CleanupFiguresAgree, EveryFigureCountsWhatTheDeletionTakes) {
         << message.toStdString();
     click(pane->finalAlert()->findChild<QPushButton*>(QStringLiteral("alertConfirmDeleteButton")));
     ASSERT_TRUE(waitStep(CleanupStep::done));
-    // The done step is drawn once what stands on the card has been looked at
-    // again; on a loaded machine that is more than a turn of the event loop.
-    EXPECT_TRUE(waitUntil([&] { return !shownTexts(QStringLiteral("doneHeadline")).isEmpty(); }, 30000));
     settle();
     EXPECT_EQ(pane->service()->deletedCount(), going);
     EXPECT_EQ(shownTexts(QStringLiteral("doneHeadline")), QStringList{L10n::cleanupDeletedNFiles(going)});
@@ -348,7 +350,7 @@ TEST_F(CleanupFiguresInWindow, TheDoneStepNamesEveryFileLeftOnAnExfatCard) {
     settle();
     click(shown(QStringLiteral("cancelDeletionButton")));
     release.release();
-    ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::done && !pane->service()->isDeleting(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return pane->flow()->step() == CleanupStep::done && !pane->service()->isDeleting() && doneDrawn(); }, 60000));
     settle();
 
     QStringList onCard;

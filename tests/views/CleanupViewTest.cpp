@@ -122,8 +122,14 @@ protected:
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         settle();
     }
+    // The done step is drawn once what stands on the card has been looked
+    // at again: it is reached when its headline shows.
     bool waitStep(CleanupStep step, int ms = 10000) {
-        return waitUntil([&] { return view->flow()->step() == step; }, ms);
+        return waitUntil([&] { return view->flow()->step() == step && (step != CleanupStep::done || doneDrawn()); }, ms);
+    }
+    bool doneDrawn() const {
+        const QList<QLabel*> headlines = view->findChildren<QLabel*>(QStringLiteral("doneHeadline"));
+        return std::any_of(headlines.begin(), headlines.end(), [](QLabel* headline) { return headline->isVisible(); });
     }
     int photosLeft(const QString& root) const {
         return int(QDir(root + QStringLiteral("/DCIM/100MSDCF")).entryList(QDir::Files).size());
@@ -1032,7 +1038,8 @@ TEST_F(CleanupViewTest, TheDoneStepNamesEveryKeptFileInNameOrderOnDemand) {
             if (path->isVisible()) paths << path->fullText();
         return paths;
     };
-    ASSERT_TRUE(waitUntil([&] { return !keptPaths().isEmpty(); }, 10000));
+    // The rows are made as they come into view.
+    EXPECT_TRUE(waitUntil([&] { return keptPaths() == inNameOrder.mid(0, 5); }, 10000));
     EXPECT_EQ(keptPaths(), inNameOrder.mid(0, 5));
     EXPECT_EQ(drawnTexts(view.get(), QStringLiteral("keptForProofHeading")),
               QStringList{CleanupChangeTexts::keptForProofHeading(7)});
@@ -1042,8 +1049,10 @@ TEST_F(CleanupViewTest, TheDoneStepNamesEveryKeptFileInNameOrderOnDemand) {
     ASSERT_NE(showAll, nullptr);
     EXPECT_TRUE(showAll->text().endsWith(L10n::cleanupShowAllN(7)));
     click(showAll);
+    EXPECT_TRUE(waitUntil([&] { return keptPaths() == inNameOrder; }, 10000));
     EXPECT_EQ(keptPaths(), inNameOrder);
     click(visible(QStringLiteral("doneShowAllButton")));
+    EXPECT_TRUE(waitUntil([&] { return keptPaths() == inNameOrder.mid(0, 5); }, 10000));
     EXPECT_EQ(keptPaths(), inNameOrder.mid(0, 5));
 }
 
@@ -1264,7 +1273,7 @@ TEST_P(CleanupFiguresTest, FiguresCountWhatGoesAndTheCardAsItIsAfterwards) {
         click(find(QStringLiteral("cancelDeletionButton")));
         release.release();
     }
-    ASSERT_TRUE(waitUntil([&] { return view->flow()->step() == CleanupStep::done && !service->isDeleting(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return view->flow()->step() == CleanupStep::done && !service->isDeleting() && doneDrawn(); }, 20000));
     settle();
 
     const QString photoFolder = QStringLiteral("DCIM/100MSDCF");
@@ -1480,7 +1489,7 @@ TEST_P(CleanupKeptThenViewResult, ViewCleanupResultCountsOnlyWhatGoesAndCallsNot
         click(find(QStringLiteral("cancelDeletionButton")));
         release.release();
     }
-    ASSERT_TRUE(waitUntil([&] { return view->flow()->step() == CleanupStep::done && !service->isDeleting(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return view->flow()->step() == CleanupStep::done && !service->isDeleting() && doneDrawn(); }, 30000));
     service->setFileStepHook({});
     settle();
     EXPECT_TRUE(QFile::exists(photo));
