@@ -522,13 +522,7 @@ private:
         CardFiles::fill(m_cardA, QStringLiteral("C"), 6, 12);
         CardFiles::fill(m_cardB, QStringLiteral("D"), 3, 2);
         const QString folder = m_destinationRoot.filePath(QStringLiteral("PartlyFailed"));
-        const QString still = verifiedCopyOf(m_cardA, QStringLiteral("DCIM/100MSDCF/C0001.JPG"));
-        const QStringList levels = QDir(destination()).relativeFilePath(still).split(QLatin1Char('/'));
-        if (still.isEmpty() || levels.size() < 3 ||
-            !putFileWhereFolderGoes(QDir(folder).filePath(levels.at(0) + QLatin1Char('/') + levels.at(1)))) {
-            why = QStringLiteral("no file could be put where card A's stills go");
-            return false;
-        }
+        if (!blockCardAStillsIn(folder, why)) return false;
         if (!selectAllCards(why)) return false;
         m_content->state().setBatchCardDestinations({});
         m_content->state().setDestinationURL(folder);
@@ -734,6 +728,18 @@ private:
 
     // A file at `path`, where a copy wants a folder: no file of the copy
     // below it can be made.
+    // A file put in `folder` where card A's stills folder goes (as its verified
+    // copy lies below the destination), so that a copy into `folder` fails them.
+    bool blockCardAStillsIn(const QString& folder, QString& why) const {
+        const QString still = verifiedCopyOf(m_cardA, QStringLiteral("DCIM/100MSDCF/C0001.JPG"));
+        const QStringList levels = QDir(destination()).relativeFilePath(still).split(QLatin1Char('/'));
+        if (still.isEmpty() || levels.size() < 3 ||
+            !putFileWhereFolderGoes(QDir(folder).filePath(levels.at(0) + QLatin1Char('/') + levels.at(1)))) {
+            why = QStringLiteral("no file could be put where card A's stills go");
+            return false;
+        }
+        return true;
+    }
     static bool putFileWhereFolderGoes(const QString& path) {
         QDir().mkpath(QFileInfo(path).path());
         QFile inTheWay(path);
@@ -1195,13 +1201,7 @@ private:
     // copied beside it, held too.
     bool startHeldCopy(const QString& folder, bool withCardB, QString& why) {
         dismissCompletionCard();
-        const QString still = verifiedCopyOf(m_cardA, QStringLiteral("DCIM/100MSDCF/C0001.JPG"));
-        const QStringList levels = QDir(destination()).relativeFilePath(still).split(QLatin1Char('/'));
-        if (still.isEmpty() || levels.size() < 3 ||
-            !putFileWhereFolderGoes(QDir(folder).filePath(levels.at(0) + QLatin1Char('/') + levels.at(1)))) {
-            why = QStringLiteral("no file could be put where card A's stills go");
-            return false;
-        }
+        if (!blockCardAStillsIn(folder, why)) return false;
         QSet<QUuid> cards;
         if (!volumeIdsAt(withCardB ? QStringList{m_cardA, m_cardB} : QStringList{m_cardA}, cards, why)) return false;
         m_content->state().setLeftPanelMode(LeftPanelMode::copy);

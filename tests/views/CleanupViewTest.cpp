@@ -127,6 +127,12 @@ protected:
     bool waitStep(CleanupStep step, int ms = 10000) {
         return waitUntil([&] { return view->flow()->step() == step && (step != CleanupStep::done || doneDrawn()); }, ms);
     }
+    // A folder's file list that stands open with its rows, if one does.
+    QWidget* shownFileList() const {
+        for (QWidget* list : view->findChildren<QWidget*>(QStringLiteral("folderFileList")))
+            if (list->isVisible() && list->findChild<QWidget*>(QStringLiteral("fileRow"))) return list;
+        return nullptr;
+    }
     bool doneDrawn() const {
         const QList<QLabel*> headlines = view->findChildren<QLabel*>(QStringLiteral("doneHeadline"));
         return std::any_of(headlines.begin(), headlines.end(), [](QLabel* headline) { return headline->isVisible(); });
@@ -509,11 +515,7 @@ TEST_F(CleanupViewTest, AFolderListUnfoldsOnceItsFilesArriveAndFoldsAway) {
     open(1);
     scanFirstCard();
     const QString id = folderId(QStringLiteral("DCIM/100MSDCF"));
-    auto shownList = [&]() -> QWidget* {
-        for (QWidget* list : view->findChildren<QWidget*>(QStringLiteral("folderFileList")))
-            if (list->isVisible() && list->findChild<QWidget*>(QStringLiteral("fileRow"))) return list;
-        return nullptr;
-    };
+    const auto shownList = [&] { return shownFileList(); };
     QWidget* chevron = tagged(QStringLiteral("folderChevron"), id);
     ASSERT_NE(chevron, nullptr);
     QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
@@ -547,11 +549,7 @@ TEST_F(CleanupViewTest, AListTallerThanThePaneFoldsAwayOnlyWhatShowed) {
     open(1);
     scanFirstCard();
     const QString id = folderId(QStringLiteral("DCIM/101MSDCF"));
-    auto shownList = [&]() -> QWidget* {
-        for (QWidget* list : view->findChildren<QWidget*>(QStringLiteral("folderFileList")))
-            if (list->isVisible() && list->findChild<QWidget*>(QStringLiteral("fileRow"))) return list;
-        return nullptr;
-    };
+    const auto shownList = [&] { return shownFileList(); };
     QWidget* chevron = tagged(QStringLiteral("folderChevron"), id);
     ASSERT_NE(chevron, nullptr);
     QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
