@@ -119,9 +119,13 @@ protected:
         click(shown(name));
     }
     // The done step is drawn once what stands on the card has been looked
-    // at again: it is reached when its headline shows.
+    // at again, and drawn anew as each look comes back: it is reached once the
+    // pane's work has ended and its headline shows.
     bool waitStep(CleanupStep step) {
-        return waitUntil([&] { return pane->flow()->step() == step && (step != CleanupStep::done || doneDrawn()); }, 60000);
+        return waitUntil([&] {
+            return pane->flow()->step() == step &&
+                   (step != CleanupStep::done || (!pane->flow()->isWorking() && !pane->service()->isDeleting() && doneDrawn()));
+        }, 60000);
     }
     bool doneDrawn() const { return !shownTexts(QStringLiteral("doneHeadline")).isEmpty(); }
     void scanTheCard() {

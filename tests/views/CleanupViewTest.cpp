@@ -123,9 +123,12 @@ protected:
         settle();
     }
     // The done step is drawn once what stands on the card has been looked
-    // at again: it is reached when its headline shows.
+    // at again, and drawn anew as each look comes back: it is reached once
+    // the pane's work has ended and its headline shows.
     bool waitStep(CleanupStep step, int ms = 10000) {
-        return waitUntil([&] { return view->flow()->step() == step && (step != CleanupStep::done || doneDrawn()); }, ms);
+        return waitUntil([&] {
+            return view->flow()->step() == step && (step != CleanupStep::done || (!view->flow()->isWorking() && doneDrawn()));
+        }, ms);
     }
     // A folder's file list that stands open with its rows, if one does.
     QWidget* shownFileList() const {
