@@ -259,6 +259,8 @@ TEST_P(CleanupFiguresAgree, EveryFigureCountsWhatTheDeletionTakes) {
     ASSERT_TRUE(waitStep(CleanupStep::done));
     settle();
     EXPECT_EQ(pane->service()->deletedCount(), going);
+    // A refresh still due draws the step anew, its rows shown a turn later.
+    EXPECT_TRUE(waitUntil([&] { return shownTexts(QStringLiteral("doneHeadline")) == QStringList{L10n::cleanupDeletedNFiles(going)}; }, 30000));
     EXPECT_EQ(shownTexts(QStringLiteral("doneHeadline")), QStringList{L10n::cleanupDeletedNFiles(going)});
     const QString trashLine = L10n::cleanupDeletedNTrash(trash);
     QStringList doneLines;
